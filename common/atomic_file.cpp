@@ -1,0 +1,164 @@
+#include "common/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+FileFaultHook& Hook() {
+    static FileFaultHook hook;
+    return hook;
+}
+
+bool Injected(FileStep step, const QString& path) {
+    const auto& hook = Hook();
+    return hook && hook(step, path);
+}
+
+QString Reason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool RenameOver(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(from.utf16()),
+                       reinterpret_cast<LPCWSTR>(to.utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+void SyncFolderOf(const QString& path) {
+#ifndef Q_OS_WIN
+    // Makes the rename itself durable; a failure here cannot undo it, so it is not reported.
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+}  // namespace
+
+QString FileError::ToString() const {
+    if (Ok()) return {};
+    return QStringLiteral("%1: %2 (%3)").arg(QDir::toNativeSeparators(path), step, detail);
+}
+
+void SetFileFaultHook(FileFaultHook hook) {
+    Hook() = std::move(hook);
+}
+
+AtomicFile::AtomicFile(QString targetPath, QString tempPath)
+    : target_(std::move(targetPath)), temp_(std::move(tempPath)) {}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_) Abort();
+}
+
+bool AtomicFile::Fail(const QString& step, const QString& path, int err) {
+    if (error_.Ok()) error_ = FileError::Of(path, step, Reason(err));
+    Abort();
+    return false;
+}
+
+bool AtomicFile::Open() {
+    error_ = {};
+    if (Injected(FileStep::Open, temp_)) return Fail("open", temp_, EIO);
+    file_ = std::fopen(QFile::encodeName(temp_).constData(), "wb");
+    if (!file_) return Fail("open", temp_, errno);
+    return true;
+}
+
+bool AtomicFile::Write(QByteArrayView bytes) {
+    if (!file_) return false;
+    if (Injected(FileStep::Write, temp_)) return Fail("write", temp_, ENOSPC);
+    if (bytes.isEmpty()) return true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != static_cast<size_t>(bytes.size())) {
+        return Fail("write", temp_, errno ? errno : EIO);
+    }
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (!file_) return false;
+    if (Injected(FileStep::Flush, temp_) || std::fflush(file_) != 0) {
+        return Fail("flush", temp_, errno ? errno : EIO);
+    }
+#ifndef Q_OS_WIN
+    if (Injected(FileStep::Sync, temp_) || ::fsync(fileno(file_)) != 0) {
+        return Fail("sync", temp_, errno ? errno : EIO);
+    }
+#else
+    if (Injected(FileStep::Sync, temp_) || _commit(_fileno(file_)) != 0) {
+        return Fail("sync", temp_, errno ? errno : EIO);
+    }
+#endif
+    std::FILE* f = file_;
+    file_ = nullptr;
+    const bool closeFailed = Injected(FileStep::Close, temp_);
+    if (std::fclose(f) != 0 || closeFailed) return Fail("close", temp_, errno ? errno : EIO);
+    if (Injected(FileStep::Rename, target_) || !RenameOver(temp_, target_)) {
+        return Fail("rename", target_, errno ? errno : EIO);
+    }
+    committed_ = true;
+    SyncFolderOf(target_);
+    return true;
+}
+
+void AtomicFile::Abort() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!committed_) QFile::remove(temp_);
+}
+
+FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath) {
+    std::FILE* in = std::fopen(QFile::encodeName(source).constData(), "rb");
+    if (!in) return FileError::Of(source, "read", Reason(errno));
+    AtomicFile out(target, tempPath);
+    if (!out.Open()) {
+        std::fclose(in);
+        return out.Error();
+    }
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+        if (got == 0) {
+            if (std::ferror(in)) {
+                std::fclose(in);
+                out.Abort();
+                return FileError::Of(source, "read", Reason(EIO));
+            }
+            break;
+        }
+        if (!out.Write(QByteArrayView(chunk.constData(), static_cast<qsizetype>(got)))) {
+            std::fclose(in);
+            return out.Error();
+        }
+    }
+    std::fclose(in);
+    if (!out.Commit()) return out.Error();
+    return {};
+}
+
+QString TempPathFor(const QString& target) {
+    return target + QStringLiteral(".$$$");
+}

@@ -1,0 +1,88 @@
+#include "common/line_reader.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace {
+constexpr qsizetype kChunk = 1 << 16;
+}
+
+LineReader::LineReader(const QString& path) {
+    file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
+    buffer_.resize(kChunk);
+    data_ = buffer_.constData();
+}
+
+LineReader::~LineReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool LineReader::Fill() {
+    if (eof_ || !file_) return false;
+    // Keep the unread tail at the front, growing the buffer for very long lines.
+    const qsizetype tail = end_ - begin_;
+    if (begin_ > 0 && tail > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, tail);
+    begin_ = 0;
+    end_ = tail;
+    if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
+    const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (got == 0) {
+        if (std::ferror(file_)) failed_ = true;
+        eof_ = true;
+    }
+    end_ += static_cast<qsizetype>(got);
+    data_ = buffer_.constData();
+    return got > 0;
+}
+
+bool LineReader::Next() {
+    if (!file_ || failed_) return false;
+    qsizetype scanFrom = begin_;
+    for (;;) {
+        const char* base = buffer_.constData();
+        // Find the nearer of LF and CR without scanning past the first LF.
+        const auto* hitLf =
+            static_cast<const char*>(std::memchr(base + scanFrom, '\n', end_ - scanFrom));
+        const char* limit = hitLf ? hitLf : base + end_;
+        const auto* hitCr =
+            static_cast<const char*>(std::memchr(base + scanFrom, '\r', limit - (base + scanFrom)));
+        const char* hit = hitCr ? hitCr : hitLf;
+        if (hit) {
+            qsizetype pos = hit - base;
+            qsizetype endLen = 1;
+            if (*hit == '\r') {
+                if (pos + 1 >= end_ && !eof_) {
+                    // A CR at the end of the buffer may be the first half of CR LF.
+                    const qsizetype offset = pos - begin_;
+                    Fill();
+                    base = buffer_.constData();
+                    pos = begin_ + offset;
+                }
+                if (pos + 1 < end_ && base[pos + 1] == '\n') endLen = 2;
+            }
+            lineStart_ = begin_;
+            lineLength_ = pos - begin_;
+            rawLength_ = lineLength_ + endLen;
+            begin_ = pos + endLen;
+            return true;
+        }
+        const qsizetype scanned = end_ - begin_;
+        if (!Fill()) {
+            if (failed_) return false;
+            if (end_ == begin_) return false;
+            lineStart_ = begin_;
+            lineLength_ = rawLength_ = end_ - begin_;
+            begin_ = end_;
+            return true;
+        }
+        scanFrom = begin_ + scanned;
+    }
+}
+
+bool ReadAllLines(const QString& path, QList<QByteArray>* lines) {
+    LineReader reader(path);
+    if (!reader.IsOpen()) return false;
+    lines->clear();
+    while (reader.Next()) lines->append(reader.Line());
+    return !reader.Failed();
+}

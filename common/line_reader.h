@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+
+// Streams a file line by line as raw bytes. Accepts CR LF, LF and CR line
+// ends; a last line without an end is still a line. Each line is handed out
+// with and without its end, so untouched lines can be copied byte for byte.
+class LineReader {
+public:
+    explicit LineReader(const QString& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    // Next line without its end; false at the end of the file or on a read error.
+    bool Next();
+    QByteArray Line() const { return QByteArray(data_ + lineStart_, lineLength_); }
+    // The line's bytes, its end included (empty end on a last unterminated line).
+    QByteArray RawLine() const { return QByteArray(data_ + lineStart_, rawLength_); }
+    const char* LineData() const { return data_ + lineStart_; }
+    qsizetype LineLength() const { return lineLength_; }
+    qsizetype RawLength() const { return rawLength_; }
+    bool HasLineEnd() const { return rawLength_ > lineLength_; }
+    bool Failed() const { return failed_; }
+
+private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    QByteArray buffer_;
+    const char* data_ = nullptr;
+    qsizetype begin_ = 0;  // first unread byte in buffer_
+    qsizetype end_ = 0;    // bytes held in buffer_
+    qsizetype lineStart_ = 0;
+    qsizetype lineLength_ = 0;
+    qsizetype rawLength_ = 0;
+    bool eof_ = false;
+    bool failed_ = false;
+};
+
+// Reads a whole file into lines without their ends; false when it cannot be read.
+bool ReadAllLines(const QString& path, QList<QByteArray>* lines);

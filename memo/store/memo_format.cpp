@@ -1,0 +1,85 @@
+#include "memo/store/memo_format.h"
+
+#include <QFileInfo>
+
+#include "common/codepage.h"
+#include "common/two_digit_date.h"
+
+namespace memo {
+
+bool IsHeaderLine(QStringView line) {
+    if (line.isEmpty() || line[0] != u'[') return false;
+    const QStringView rest = line.mid(1);
+    return rest.contains(u'/') && rest.contains(u"] ") && rest.contains(u':');
+}
+
+bool IsHeaderLineBytes(QByteArrayView line) {
+    // "/", ":" and " " never occur as the second byte of a double-byte
+    // character, so they can be tested on bytes; "]" can, so "] " is tested
+    // on the decoded text.
+    if (line.isEmpty() || line[0] != '[') return false;
+    const QByteArrayView rest = line.sliced(1);
+    if (!rest.contains('/') || !rest.contains(':') || !rest.contains("] ")) return false;
+    return IsHeaderLine(cp932::Decode(line));
+}
+
+HeaderParts SplitHeader(QStringView line) {
+    HeaderParts parts;
+    const qsizetype close = line.indexOf(u']');
+    if (close < 0) {
+        parts.title = line.mid(1).toString();
+        return parts;
+    }
+    parts.title = line.mid(1, close - 1).toString();
+    if (close + 2 <= line.size()) parts.stamp = line.mid(close + 2).toString();
+    return parts;
+}
+
+QString ComposeHeader(const QString& title, const QString& stamp) {
+    return u'[' + title + QStringLiteral("] ") + stamp;
+}
+
+QString ComposeNewHeader(const QString& title, const QDateTime& now) {
+    return ComposeHeader(title, twodigit::StampText(now));
+}
+
+bool MatchesExact(QStringView line, const QString& title, const QString& stamp) {
+    return line.startsWith(ComposeHeader(title, stamp));
+}
+
+bool MatchesLoose(QStringView line, const QString& title, const QString& stamp) {
+    if (!line.startsWith(u'[' + title + u']')) return false;
+    // Only half-width spaces are trimmed, as the stamp is compared.
+    qsizetype from = 0, to = stamp.size();
+    while (from < to && stamp[from] == u' ') ++from;
+    while (to > from && stamp[to - 1] == u' ') --to;
+    return line.contains(QStringView(stamp).mid(from, to - from));
+}
+
+bool IsFixedStamp(QStringView stamp) {
+    return stamp.size() >= 6 && stamp[2] == u'/' && stamp[5] == u':';
+}
+
+namespace {
+QString ReplaceLastThree(const QString& path, const QString& with) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype nameStart = slash + 1;
+    const qsizetype keep = std::max<qsizetype>(nameStart, path.size() - 3);
+    return path.left(keep) + with;
+}
+}  // namespace
+
+QString UndoCopyName(const QString& memoFile) {
+    return ReplaceLastThree(memoFile, QStringLiteral("$_$"));
+}
+
+QString InitialCopyName(const QString& memoFile) {
+    return ReplaceLastThree(memoFile, QStringLiteral("BAK"));
+}
+
+QString TempFileName(const QString& memoFile) {
+    const qsizetype slash = memoFile.lastIndexOf(u'/');
+    return memoFile.left(slash + 1) + QStringLiteral("Kanvo.$$$");
+}
+
+}  // namespace memo

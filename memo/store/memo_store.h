@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "common/atomic_file.h"
+
+// The operations on a memo file, without widgets. Every change rewrites the
+// file atomically; records a change does not touch keep their bytes.
+namespace memo {
+
+constexpr int kIndexLimit = 100;
+
+struct IndexEntry {
+    QString title;
+    QString stamp;
+};
+
+struct MemoIndex {
+    bool exists = false;  // a missing file lists no memos
+    QList<IndexEntry> entries;
+    FileError error;  // set when the file exists but cannot be read
+};
+
+// The first `limit` records' titles and stamps; stops reading there.
+MemoIndex ReadMemoIndex(const QString& memoFile, int limit = kIndexLimit);
+
+struct MemoBody {
+    bool found = false;
+    QString body;  // body lines joined with CR LF, no trailing CR LF
+    FileError error;
+};
+
+// The body of the first record whose header begins with "[" title "] " stamp.
+MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QString& stamp);
+
+// Writes a new record at the top. Saves the undo copy first when the file exists.
+FileError AddMemo(const QString& memoFile, const QString& header, const QString& body);
+
+// Rewrites in place every record whose header matches (title, stamp) loosely,
+// giving it newTitle and body; the record right after a replaced one is
+// copied unchanged without being tested. Saves the undo copy first.
+// *replaced (when given) is the number of records replaced.
+FileError ReplaceMemo(const QString& memoFile, const QString& title, const QString& stamp,
+                      const QString& newTitle, const QString& body, int* replaced = nullptr);
+
+// Undo copy: the memo file as it was before the latest change.
+FileError MakeUndoCopy(const QString& memoFile);
+// Initial copy: made once, when it does not exist and the memo file does.
+// *made tells whether a copy was written now.
+FileError MakeInitialCopy(const QString& memoFile, bool* made = nullptr);
+
+// Deletes both copies of a memo file, where present.
+void DeleteCopies(const QString& memoFile);
+
+}  // namespace memo

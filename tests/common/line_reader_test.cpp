@@ -1,0 +1,65 @@
+#include "common/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QList<QByteArray> Lines(const QByteArray& content, QList<QByteArray>* raw = nullptr) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    f.close();
+    LineReader reader(path);
+    QList<QByteArray> out;
+    while (reader.Next()) {
+        out << reader.Line();
+        if (raw) *raw << reader.RawLine();
+    }
+    return out;
+}
+
+TEST(LineReader, AcceptsEveryLineEnd) {
+    struct Case {
+        QByteArray content;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lines(c.content), c.lines) << c.content.toStdString();
+}
+
+TEST(LineReader, RawLinesRebuildTheFileAcrossBufferEdges) {
+    // Lines of every length around the reader's chunk size, with CR LF split
+    // across the chunk boundary.
+    QByteArray content;
+    for (int i = 0; i < 3; ++i) {
+        content += QByteArray((1 << 16) - 1 - i, 'x') + "\r\n";
+        content += "short\r";
+        content += QByteArray(1 << 17, 'y') + "\n";
+    }
+    content += "tail";
+    QList<QByteArray> raw;
+    Lines(content, &raw);
+    EXPECT_EQ(raw.join(), content);
+    EXPECT_EQ(raw.size(), 10);
+}
+
+TEST(LineReader, MissingFileIsNotOpen) {
+    LineReader reader("/nonexistent/dir/file");
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_FALSE(reader.Next());
+}
+
+}  // namespace
