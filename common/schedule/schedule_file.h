@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "common/atomic_file.h"
+
+// HOZU.DAT: where it is, reading it whole, appending to it and rewriting it.
+// Lines keep their original bytes; only new or changed text is encoded.
+// Appends and rewrites hold the ScheduleLock; rewrites replace the file
+// atomically through "Hozu.$$$" in the same folder.
+namespace schedule {
+
+inline constexpr char kScheduleFileName[] = "HOZU.DAT";
+inline constexpr char kScheduleTempName[] = "Hozu.$$$";
+inline constexpr char kScheduleArchiveName[] = "Hozu.DON";
+
+// HOZU.DAT in the program directory; an existing file of that name in any
+// case (hozu.dat) is used as it is.
+QString ScheduleFilePath(const QString& programDir);
+// "Hozu.$$$" beside the schedule file.
+QString ScheduleTempPath(const QString& scheduleFile);
+// "Hozu.DON" beside the schedule file (an existing one in any case).
+QString ScheduleArchivePath(const QString& scheduleFile);
+
+// The whole file as stored lines (without their ends, CR LF / LF / CR).
+struct ScheduleLines {
+    QList<QByteArray> raw;
+    bool exists = false;  // a missing file is no error: it has no lines
+    FileError error;      // step "read" when the file exists but cannot be read
+
+    qsizetype size() const { return raw.size(); }
+    QString Text(qsizetype i) const;  // lossless decode of line i
+};
+ScheduleLines ReadScheduleLines(const QString& scheduleFile);
+
+// Creates an empty file when none exists (the view does this before it reads).
+FileError EnsureScheduleFile(const QString& scheduleFile);
+
+// Appends whole lines, each ending in CR LF, creating the file when missing.
+// When the file's last line has no line end, one is added first so the new
+// line stays a line of its own. Text that code page 932 cannot hold is not
+// written: the result is an error with step "encode" naming the characters,
+// and the file is unchanged.
+FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines);
+
+// The new content of a rewrite. Every line is written with CR LF.
+class ScheduleWriter {
+public:
+    explicit ScheduleWriter(AtomicFile* out) : out_(out) {}
+    // A stored line, byte for byte.
+    bool PutRaw(const QByteArray& line);
+    // New text: encoded; its line breaks (CR LF, LF, CR) become CR LF lines.
+    bool PutText(const QString& text);
+    bool PutBytes(QByteArrayView bytes) { return out_->Write(bytes); }
+
+private:
+    AtomicFile* out_;
+};
+
+// The pattern of every rewrite: takes the lock, reads HOZU.DAT as it is now,
+// lets the pass write the new content to "Hozu.$$$", and replaces HOZU.DAT
+// only when the pass returns true and every step succeeded. Otherwise
+// HOZU.DAT stays byte-identical and "Hozu.$$$" is removed. A pass that
+// returns false without a write failure gives an error with step "abandoned".
+// The pass runs while the lock is held, so it must not append to the file.
+using RewritePass = std::function<bool(const ScheduleLines& current, ScheduleWriter& out)>;
+FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pass);
+
+// The text of a line for appending: the characters that cannot be encoded,
+// each once (empty when the text can be written).
+QString UnwritableCharacters(const QString& text);
+
+}  // namespace schedule

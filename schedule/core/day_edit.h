@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "common/atomic_file.h"
+
+// Editing one day's entries: all lines of the day's entries (entry lines and
+// the lines that belong to them by the edit extent) are pulled out into one
+// text; the edited text goes back at the end of the file, after every other
+// line. Empty lines outside the collected entries are dropped.
+namespace schedule {
+
+struct DayEntriesCollection {
+    QDate day;
+    QString text;                    // each collected line followed by CR LF
+    QList<QByteArray> collectedRaw;  // the collected lines' stored bytes
+    FileError error;                 // the file could not be read
+};
+
+// Reads the day's lines; writes nothing.
+DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate& day);
+
+// Replaces the collected lines by editedText: under the lock, reads the file
+// as it is now, keeps every line that is not the day's (empty lines dropped),
+// keeps the day's lines that were not in the collection (appended meanwhile,
+// for instance by the memo program), then writes editedText and one CR LF at
+// the end. Line breaks of editedText (LF, CR LF, CR) become CR LF; a line of
+// editedText that equals a collected line is written with that line's stored
+// bytes. An empty editedText removes the day's entries.
+FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesCollection& collected,
+                              const QString& editedText);
+
+}  // namespace schedule

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "common/atomic_file.h"
+
+// Clean-up: one-time entries ("YY/MM/DD" with "/" third and a space ninth)
+// dated more than 30 days before today move, with the lines that belong to
+// them by the clean-up extent, from HOZU.DAT to the end of "Hozu.DON".
+// Empty lines that belong to no removed entry are dropped; every other line
+// stays in its place with its stored bytes.
+namespace schedule {
+
+inline constexpr int kCleanupAgeDays = 30;
+
+struct CleanupResult {
+    int removedEntries = 0;  // entry lines only; their note lines are not counted
+    FileError error;
+};
+
+// Runs under the lock. The archive is appended first; HOZU.DAT is then
+// replaced atomically. When any step fails, HOZU.DAT is unchanged and the
+// archive is cut back to its former length.
+CleanupResult CleanUpSchedule(const QString& scheduleFile, const QDate& today);
+
+// The message after a clean-up: "3個のデータを整理しました".
+QString CleanupMessage(int removedEntries);
+
+}  // namespace schedule
