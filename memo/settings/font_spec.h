@@ -34,10 +34,11 @@ QString DefaultFontValueText();
 
 // The fields a TFont/MFont line carries, as read from the (upper-cased) line.
 struct FontValue {
-    QString name;       // empty when the line has none: the face is kept
-    double size = 0;    // not in (0, kMaxFontSize]: the size is kept
-    quint32 color = 0;  // hex digits after the second comma; 0 when none
-    bool bold = false;  // style letters switch styles on, never off
+    QString name;           // empty when the line has none: the face is kept
+    double size = 0;        // not in (0, kMaxFontSize]: the size is kept
+    bool hasColor = false;  // a second "," exists: the colour field is there
+    quint32 color = 0;      // its hex digits; 0 when it holds none
+    bool bold = false;      // style letters switch styles on, never off
     bool italic = false;
     bool underline = false;
     bool strike = false;
@@ -52,8 +53,8 @@ constexpr double kMaxFontSize = 1638;
 FontValue ParseFontValue(const QString& upperLine);
 
 // Gives a parsed value to a font: name, size and colour replace the font's
-// own (except an empty name or an unusable size), named styles are switched
-// on, styles not named stay as they were.
+// own (except an empty name, an unusable size or a missing colour field),
+// named styles are switched on, styles not named stay as they were.
 void ApplyFontValue(const FontValue& value, FontSpec& font);
 
 }  // namespace memo

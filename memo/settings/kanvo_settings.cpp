@@ -1,0 +1,258 @@
+#include "memo/settings/kanvo_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "common/codepage.h"
+#include "common/line_reader.h"
+#include "common/platform/program_dir.h"
+
+namespace memo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSettingsName = QStringLiteral("Kanvo.ini");
+
+int ToTwips(double number) {
+    return int(std::lround(number));  // number() is already within +-1e9
+}
+
+// Values are written on their line; a line break inside one would start a
+// line of its own and be read as another entry.
+QString OneLine(QString value) {
+    for (QChar& c : value) {
+        if (c == u'\r' || c == u'\n') c = u' ';
+    }
+    return value;
+}
+
+QString SystemReason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+SettingsReadResult Failed(KanvoSettings start, const QString& path, const QString& step, int err,
+                          const QString& description) {
+    SettingsReadResult result;
+    result.settings = std::move(start);
+    result.ok = false;
+    result.number = err;
+    result.description = description;
+    result.error = FileError::Of(path, step, SystemReason(err));
+    return result;
+}
+
+}  // namespace
+
+double SettingsNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    QString number;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number += text[i++];
+    int wholeDigits = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (wholeDigits > 0 || text[i] != u'0') ++wholeDigits;
+        anyDigit = true;
+        number += text[i];
+    }
+    if (i < text.size() && text[i] == u'.') {
+        number += u'.';
+        // Digits beyond double precision change nothing; drop them so a long
+        // tail costs no time.
+        for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            anyDigit = true;
+            if (number.size() < 40) number += text[i];
+        }
+    }
+    if (!anyDigit) return 0;
+    const bool negative = number.startsWith(u'-');
+    if (wholeDigits > 10) return negative ? -kMaxSettingsNumber : kMaxSettingsNumber;
+    const double value = QStringView(number).toDouble();
+    if (value > kMaxSettingsNumber) return kMaxSettingsNumber;
+    if (value < -kMaxSettingsNumber) return -kMaxSettingsNumber;
+    return value == 0 ? 0 : value;  // no "-0"
+}
+
+QString StrNumber(double value) {
+    if (!std::isfinite(value)) value = 0;
+    value = std::round(value * 1e6) / 1e6;
+    QString digits;
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        digits = QString::number(qint64(value));
+    } else {
+        digits = QString::number(value, 'f', 6);
+        while (digits.endsWith(u'0')) digits.chop(1);
+        if (digits.endsWith(u'.')) digits.chop(1);
+    }
+    if (digits == u"-0") digits = QStringLiteral("0");
+    return digits.startsWith(u'-') ? digits : u' ' + digits;
+}
+
+QString UpperSameLength(const QString& line) {
+    QString upper = line;
+    for (QChar& c : upper) c = c.toUpper();
+    return upper;
+}
+
+void ApplySettingsLine(const QString& line, KanvoSettings& s) {
+    const qsizetype p = line.indexOf(u'=');
+    const QString upper = UpperSameLength(line);
+    const QString value = p < 0 ? upper : upper.mid(p + 1);
+    const auto begins = [&upper](QLatin1StringView key) { return upper.startsWith(key); };
+    const auto has = [&upper](QLatin1StringView word) { return upper.contains(word); };
+
+    if (begins("ATD"_L1)) s.dialPrefix = value;
+    if (begins("COM"_L1)) s.commSettings = value;
+    if (begins("LEFT"_L1)) s.left = ToTwips(SettingsNumber(value));
+    if (begins("TOP"_L1)) s.top = ToTwips(SettingsNumber(value));
+    if (begins("WIDTH"_L1)) s.width = ToTwips(SettingsNumber(value));
+    if (begins("HEIGHT"_L1)) s.height = ToTwips(SettingsNumber(value));
+    if (begins("EDITOR"_L1)) s.editorProgram = value;
+    if (begins("SOUND"_L1)) s.soundProgram = value;
+    if (begins("CAPTURE"_L1)) s.captureCommand = value;
+    if (begins("TIMESTAMP"_L1)) {
+        for (const QString& mode : {u"NO"_s, u"N1"_s, u"N2"_s, u"MID"_s, u"YES"_s}) {
+            if (!upper.contains(mode)) continue;
+            const TitleColumnChange change = ApplyTitleColumnMode(s.titleColumns, mode, true);
+            s.titleColumns = change.geometry;
+            s.titleColumnMode = change.mode;
+        }
+    }
+    if (begins("INDENT"_L1) && has("NO"_L1)) s.autoIndent = false;
+    if (begins("SCHEDULE"_L1) && has("NO"_L1)) s.scheduleCheck = false;
+    if (begins("TFONT"_L1)) {
+        const FontValue font = ParseFontValue(upper);
+        ApplyFontValue(font, s.gridFont);
+        ApplyFontValue(font, s.text2Font);
+    }
+    if (begins("MFONT"_L1)) {
+        const FontValue font = ParseFontValue(upper);
+        ApplyFontValue(font, s.text1Font);
+        ApplyFontValue(font, s.text2Font);
+    }
+}
+
+SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
+    errno = 0;
+    LineReader reader(path);
+    if (!reader.IsOpen()) {
+        const int err = errno ? errno : ENOENT;
+        return Failed(std::move(start), path, QStringLiteral("open"), err,
+                      QStringLiteral("設定ファイル %1 を開けません（%2）")
+                          .arg(QDir::toNativeSeparators(path), SystemReason(err)));
+    }
+    SettingsReadResult result;
+    result.settings = std::move(start);
+    bool anyLine = false;
+    while (reader.Next()) {
+        anyLine = true;
+        ApplySettingsLine(cp932::Decode(reader.Line()), result.settings);
+    }
+    if (reader.Failed()) {
+        const int err = errno ? errno : EIO;
+        SettingsReadResult failed =
+            Failed(std::move(result.settings), path, QStringLiteral("read"), err,
+                   QStringLiteral("設定ファイル %1 を読み込めません（%2）")
+                       .arg(QDir::toNativeSeparators(path), SystemReason(err)));
+        return failed;
+    }
+    if (!anyLine) {
+        return Failed(
+            std::move(result.settings), path, QStringLiteral("read"), ENODATA,
+            QStringLiteral("設定ファイル %1 が空です").arg(QDir::toNativeSeparators(path)));
+    }
+    return result;
+}
+
+QStringList WriteSettingsLines(const KanvoSettings& s) {
+    QStringList lines;
+    lines << QStringLiteral("[Kanvo]");
+    lines << u"Left="_s + StrNumber(s.left);
+    lines << u"Top="_s + StrNumber(s.top);
+    lines << u"Width="_s + StrNumber(s.width);
+    lines << u"Height="_s + StrNumber(s.height);
+    lines << u"TimeStamp="_s + OneLine(s.titleColumnMode);
+    lines << u"Editor="_s + OneLine(s.editorProgram);
+    lines << u"Sound ="_s + OneLine(s.soundProgram);
+    if (!s.captureCommand.isEmpty()) lines << u"Capture ="_s + OneLine(s.captureCommand);
+    lines << u"COM ="_s + OneLine(s.commSettings);
+    lines << u"ATD ="_s + OneLine(s.dialPrefix);
+    if (!s.autoIndent) lines << QStringLiteral("Indent = No");
+    if (!s.scheduleCheck) lines << QStringLiteral("Schedule = No");
+    const QString defaultFont = DefaultFontValueText();
+    const QString tfont = OneLine(FontValueText(s.gridFont));
+    if (tfont != defaultFont) lines << u"TFont ="_s + tfont;
+    const QString mfont = OneLine(FontValueText(s.text1Font));
+    if (mfont != defaultFont) lines << u"MFont ="_s + mfont;
+    return lines;
+}
+
+FileError WriteSettingsFile(const QString& path, const KanvoSettings& settings,
+                            QString* unencodable) {
+    QByteArray bytes;
+    QString bad;
+    for (const QString& line : WriteSettingsLines(settings)) {
+        const QString lineBad = cp932::Unencodable(line);
+        if (!lineBad.isEmpty()) {
+            for (const QChar c : lineBad) {
+                if (!bad.contains(c)) bad += c;
+            }
+            continue;
+        }
+        bytes += cp932::Encode(line);
+        bytes += "\r\n";
+    }
+    if (unencodable) *unencodable = bad;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return FileError::Of(path, QStringLiteral("open"), SystemReason(errno));
+    AtomicFile out(path, TempPathFor(path));
+    if (out.Open() && out.Write(bytes) && out.Commit()) return {};
+    return out.Error();
+}
+
+QString UserSettingsDir() {
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + u"/.config"_s;
+    return config + u"/kanvo"_s;
+}
+
+SettingsLocation LocateSettings(const QString& programDir, bool programDirWritable,
+                                const QString& configDir) {
+    const QString inProgramDir = FindNoCase(programDir, kSettingsName);
+    const QString inConfigDir = FindNoCase(configDir, kSettingsName);
+    SettingsLocation location;
+    location.writePath = programDirWritable ? inProgramDir : inConfigDir;
+    const QString other = programDirWritable ? inConfigDir : inProgramDir;
+    if (QFileInfo::exists(location.writePath)) {
+        location.readPath = location.writePath;
+    } else if (QFileInfo::exists(other)) {
+        location.readPath = other;
+    }
+    return location;
+}
+
+namespace {
+
+SettingsLocation CurrentLocation() {
+    const QString dir = ProgramDir();
+    return LocateSettings(dir, QFileInfo(dir).isWritable(), UserSettingsDir());
+}
+
+}  // namespace
+
+QString SettingsPath() {
+    return CurrentLocation().writePath;
+}
+
+QString SettingsReadPath() {
+    return CurrentLocation().readPath;
+}
+
+}  // namespace memo

@@ -1,0 +1,98 @@
+#include "memo/settings/title_column_layout.h"
+
+#include <algorithm>
+
+namespace memo {
+
+namespace {
+
+constexpr int T = kTitleColumnWidth;
+constexpr int S = kStampColumnWidth;
+
+// The "NO" row of the menu: the widest title column, the stamp hidden.
+TitleColumnGeometry WideTitle() {
+    return TitleColumnGeometry{T + S - 1, 1, 4575, 4740};
+}
+
+}  // namespace
+
+TitleColumnChange ApplyTitleColumnMode(const TitleColumnGeometry& current, const QString& mode,
+                                       bool atStartup) {
+    TitleColumnChange change{current, mode, !atStartup};
+    TitleColumnGeometry& g = change.geometry;
+    const bool yes = mode == u"YES" || mode == u"Yes";
+    if (mode == u"NO") {
+        if (atStartup) {
+            g.column0Width = T + S - 1;
+            g.column1Width = 1;
+        } else {
+            g = WideTitle();
+        }
+    } else if (mode == u"N1") {
+        g = TitleColumnGeometry{T - 1, 1, T + 350, 4740 - S};
+        if (atStartup) {
+            g.gridWidth = T + 360;
+            g.bodyLeft = 4740 - S + 50;
+        }
+    } else if (mode == u"N2") {
+        g = TitleColumnGeometry{T - 1 - 700, 1, T - 360, 4740 - S - 700};
+    } else if (mode == u"MID" || yes) {
+        if (!atStartup) g = WideTitle();
+        g.column0Width = yes ? T - 700 : T;
+        g.column1Width = yes ? S + 700 : S;
+        if (yes) change.mode = atStartup ? QStringLiteral("Yes") : QStringLiteral("YES");
+    } else {
+        change.runLayout = false;
+    }
+    return change;
+}
+
+TitleColumnGeometry GeometryForMode(const QString& mode, bool atStartup) {
+    return ApplyTitleColumnMode(TitleColumnGeometry{}, mode, atStartup).geometry;
+}
+
+int BodyBoxWidth(const QString& mode, int dW) {
+    if (mode == u"N1") return 4730 + dW;
+    if (mode == u"N2") return 5430 + dW;
+    return 3700 + dW;
+}
+
+MainLayout ComputeMainLayout(int W, int H, const QString& mode, bool normalState) {
+    MainLayout layout;
+    if (normalState) {
+        layout.tabStripSized = true;
+        layout.tabStripWidth = std::max(0, W - 250);
+        layout.tabStripHeight = std::max(0, H - 1170);
+    }
+    const int dW = W - kBaseWidth;
+    const int dH = H - kBaseHeight;
+    if (!(dW > -3000 && dH > -2600)) return layout;
+    layout.controlsPlaced = true;
+    layout.ssCommand3Left = 7850 + dW;
+    layout.bodyBoxWidth = BodyBoxWidth(mode, dW);
+    layout.text2Width = 3000 + dW;
+    layout.text1Height = 3040 + dH;
+    layout.grid2Height = 3040 + dH;
+    layout.picture2Height = 2660 + dH;
+    layout.bottomRowTop = 3740 + dH;
+    return layout;
+}
+
+WindowRect InitialWindowRect(int screenWidth, int screenHeight) {
+    return WindowRect{(screenWidth - 11475) / 2, (screenHeight - 6180) / 2, kBaseWidth,
+                      kBaseHeight};
+}
+
+WindowRect KeepOnScreen(WindowRect r, int screenWidth, int screenHeight) {
+    if (r.left > screenWidth - r.width || r.left + r.width <= 0) {
+        r.left = (screenWidth - r.width) / 2;
+    }
+    if (r.top > screenHeight - r.height || r.top + r.height <= 0) {
+        r.top = (screenHeight - r.height) / 2;
+    }
+    if (r.width < 4215) r.width = kBaseWidth;
+    if (r.height < 2600) r.height = kBaseHeight;
+    return r;
+}
+
+}  // namespace memo
