@@ -47,13 +47,23 @@ FileError EnsureScheduleFile(const QString& scheduleFile);
 // and the file is unchanged.
 FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines);
 
+// Appends stored lines (each followed by CR LF) to any file, with the same
+// care for a missing last line end, and takes no lock: for the archive,
+// written while a rewrite already holds the lock. *sizeBefore receives the
+// file's length before the append, so a failed clean-up can cut it back.
+// When a write fails, the file is cut back to that length.
+FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
+                            qint64* sizeBefore = nullptr);
+
 // The new content of a rewrite. Every line is written with CR LF.
 class ScheduleWriter {
 public:
     explicit ScheduleWriter(AtomicFile* out) : out_(out) {}
     // A stored line, byte for byte.
     bool PutRaw(const QByteArray& line);
-    // New text: encoded; its line breaks (CR LF, LF, CR) become CR LF lines.
+    // New text, encoded: each piece between its line breaks (CR LF, LF, CR)
+    // is written as a line, so a text that ends in a line break ends with an
+    // empty line.
     bool PutText(const QString& text);
     bool PutBytes(QByteArrayView bytes) { return out_->Write(bytes); }
 
@@ -70,8 +80,8 @@ private:
 using RewritePass = std::function<bool(const ScheduleLines& current, ScheduleWriter& out)>;
 FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pass);
 
-// The text of a line for appending: the characters that cannot be encoded,
-// each once (empty when the text can be written).
+// The characters of a text that code page 932 cannot hold, each once (empty
+// when the text can be written).
 QString UnwritableCharacters(const QString& text);
 
 }  // namespace schedule

@@ -24,6 +24,9 @@ public:
     bool Acquired() const { return acquired_; }
     // Why the lock could not be taken (step "lock"); empty when acquired.
     const FileError& Error() const { return error_; }
+    // The folder does not let the lock file be created (a read-only folder,
+    // where no rewrite can run either).
+    bool PermissionDenied() const;
 
     // The lock file's path for a schedule file: "Hozu.lck" in its folder.
     static QString LockPathFor(const QString& scheduleFile);

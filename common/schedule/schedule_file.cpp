@@ -1,0 +1,218 @@
+#include "common/schedule/schedule_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/codepage.h"
+#include "common/line_reader.h"
+#include "common/schedule/schedule_lock.h"
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
+namespace schedule {
+namespace {
+
+// Folders carried over from Windows hold names in any case.
+QString FindInFolder(const QString& folder, const QString& name) {
+    const QString exact = folder + name;
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
+    }
+    return exact;
+}
+
+QString FolderOf(const QString& file) {
+    return QFileInfo(file).absolutePath() + u'/';
+}
+
+QString Reason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool SyncFile(std::FILE* f) {
+#ifndef Q_OS_WIN
+    return ::fsync(fileno(f)) == 0;
+#else
+    return _commit(_fileno(f)) == 0;
+#endif
+}
+
+void CutBack(std::FILE* f, long size) {
+#ifndef Q_OS_WIN
+    if (::ftruncate(fileno(f), size) != 0) return;
+#else
+    _chsize(_fileno(f), size);
+#endif
+}
+
+// Splits text at CR LF, LF and CR.
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
+}
+
+}  // namespace
+
+QString ScheduleFilePath(const QString& programDir) {
+    QString folder = programDir.isEmpty() ? QStringLiteral("./") : programDir;
+    if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator())) folder += u'/';
+    return FindInFolder(folder, QString::fromLatin1(kScheduleFileName));
+}
+
+QString ScheduleTempPath(const QString& scheduleFile) {
+    return FolderOf(scheduleFile) + QString::fromLatin1(kScheduleTempName);
+}
+
+QString ScheduleArchivePath(const QString& scheduleFile) {
+    return FindInFolder(FolderOf(scheduleFile), QString::fromLatin1(kScheduleArchiveName));
+}
+
+QString ScheduleLines::Text(qsizetype i) const {
+    return cp932::Decode(raw.at(i));
+}
+
+ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
+    ScheduleLines result;
+    const QFileInfo info(scheduleFile);
+    if (!info.exists()) return result;
+    result.exists = true;
+    if (info.isDir()) {
+        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EISDIR));
+        return result;
+    }
+    errno = 0;
+    LineReader reader(scheduleFile);
+    if (!reader.IsOpen()) {
+        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(errno));
+        return result;
+    }
+    while (reader.Next()) result.raw.append(reader.Line());
+    if (reader.Failed()) {
+        result.raw.clear();
+        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EIO));
+    }
+    return result;
+}
+
+FileError EnsureScheduleFile(const QString& scheduleFile) {
+    if (QFileInfo::exists(scheduleFile)) return {};
+    // "ab" creates the file without emptying one that appeared meanwhile.
+    std::FILE* f = std::fopen(QFile::encodeName(scheduleFile).constData(), "ab");
+    if (!f) return FileError::Of(scheduleFile, QStringLiteral("open"), Reason(errno));
+    if (std::fclose(f) != 0)
+        return FileError::Of(scheduleFile, QStringLiteral("close"), Reason(errno));
+    return {};
+}
+
+QString UnwritableCharacters(const QString& text) {
+    return cp932::Unencodable(text);
+}
+
+namespace {
+
+FileError AppendBytes(const QString& path, QByteArray bytes, qint64* sizeBefore) {
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "a+b");
+    if (!f) return FileError::Of(path, QStringLiteral("open"), Reason(errno));
+    auto fail = [&](const char* step, int err, long cutTo) {
+        if (cutTo >= 0) CutBack(f, cutTo);
+        std::fclose(f);
+        return FileError::Of(path, QString::fromLatin1(step), Reason(err ? err : EIO));
+    };
+    if (std::fseek(f, 0, SEEK_END) != 0) return fail("read", errno, -1);
+    const long size = std::ftell(f);
+    if (size < 0) return fail("read", errno, -1);
+    if (sizeBefore) *sizeBefore = size;
+    if (size > 0) {
+        // A last line without its end would swallow the first appended line.
+        if (std::fseek(f, size - 1, SEEK_SET) != 0) return fail("read", errno, -1);
+        const int last = std::fgetc(f);
+        if (last == EOF) return fail("read", errno, -1);
+        if (last != '\n' && last != '\r') bytes.prepend("\r\n");
+        if (std::fseek(f, 0, SEEK_END) != 0) return fail("read", errno, -1);
+    }
+    if (std::fwrite(bytes.constData(), 1, bytes.size(), f) != static_cast<size_t>(bytes.size())) {
+        return fail("write", errno, size);
+    }
+    if (std::fflush(f) != 0) return fail("flush", errno, size);
+    if (!SyncFile(f)) return fail("sync", errno, size);
+    if (std::fclose(f) != 0) return FileError::Of(path, QStringLiteral("close"), Reason(errno));
+    return {};
+}
+
+}  // namespace
+
+FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines) {
+    QByteArray bytes;
+    QString unwritable;
+    for (const QString& line : lines) {
+        bytes += cp932::Encode(line, &unwritable);
+        bytes += "\r\n";
+    }
+    if (!unwritable.isEmpty()) {
+        return FileError::Of(scheduleFile, QStringLiteral("encode"),
+                             QStringLiteral("characters that cannot be saved: ") + unwritable);
+    }
+    ScheduleLock lock(scheduleFile);
+    // Without a lock file in a read-only folder no rewrite can run there
+    // either, so the append goes ahead.
+    if (!lock.Acquired() && !lock.PermissionDenied()) return lock.Error();
+    return AppendBytes(scheduleFile, std::move(bytes), nullptr);
+}
+
+FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
+                            qint64* sizeBefore) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines) bytes += line + "\r\n";
+    return AppendBytes(file, std::move(bytes), sizeBefore);
+}
+
+bool ScheduleWriter::PutRaw(const QByteArray& line) {
+    return out_->Write(line) && out_->Write("\r\n");
+}
+
+bool ScheduleWriter::PutText(const QString& text) {
+    for (const QString& line : SplitLines(text)) {
+        if (!out_->Write(cp932::Encode(line)) || !out_->Write("\r\n")) return false;
+    }
+    return true;
+}
+
+FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pass) {
+    ScheduleLock lock(scheduleFile);
+    if (!lock.Acquired()) return lock.Error();
+    const ScheduleLines current = ReadScheduleLines(scheduleFile);
+    if (!current.error.Ok()) return current.error;
+    AtomicFile out(scheduleFile, ScheduleTempPath(scheduleFile));
+    if (!out.Open()) return out.Error();
+    ScheduleWriter writer(&out);
+    if (!pass(current, writer)) {
+        if (!out.Error().Ok()) return out.Error();
+        out.Abort();
+        return FileError::Of(scheduleFile, QStringLiteral("abandoned"),
+                             QStringLiteral("the change was not made"));
+    }
+    if (!out.Commit()) return out.Error();
+    return {};
+}
+
+}  // namespace schedule

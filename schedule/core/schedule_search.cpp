@@ -1,0 +1,41 @@
+#include "schedule/core/schedule_search.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "common/codepage.h"
+#include "common/line_reader.h"
+
+namespace schedule {
+
+QString SearchResult::MessageText() const {
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) {
+    SearchResult result;
+    const QFileInfo info(scheduleFile);
+    if (needle.isEmpty() || !info.exists()) return result;
+    LineReader reader(scheduleFile);
+    if (!reader.IsOpen() || info.isDir()) {
+        result.error =
+            FileError::Of(scheduleFile, QStringLiteral("read"),
+                          QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
+        return result;
+    }
+    while (reader.Next()) {
+        QString line = cp932::Decode(QByteArrayView(reader.LineData(), reader.LineLength()));
+        if (line.contains(needle, Qt::CaseSensitive)) result.lines << std::move(line);
+    }
+    if (reader.Failed()) {
+        result.lines.clear();
+        result.error = FileError::Of(scheduleFile, QStringLiteral("read"),
+                                     QString::fromLocal8Bit(std::strerror(EIO)));
+    }
+    return result;
+}
+
+}  // namespace schedule

@@ -1,0 +1,137 @@
+#include "schedule/core/two_week_view.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "common/codepage.h"
+#include "common/line_reader.h"
+#include "common/schedule/date_word.h"
+#include "common/schedule/schedule_file.h"
+#include "schedule/core/day_fortunes.h"
+#include "schedule/core/holidays.h"
+
+namespace schedule {
+namespace {
+
+// A normalised date word is at most 8 characters, so a line whose first
+// space comes later can never match a day.
+constexpr qsizetype kLongestWord = 8;
+
+// The fourteen days written in each form, as bytes, for comparing words
+// without decoding them.
+struct PaneWords {
+    std::array<QByteArray, kPaneCount> oneTime, yearly, monthly;
+
+    explicit PaneWords(const QDate& first) {
+        for (int n = 0; n < kPaneCount; ++n) {
+            const QDate day = first.addDays(n);
+            oneTime[n] = DateWordOf(day, DateForm::OneTime).toLatin1();
+            yearly[n] = DateWordOf(day, DateForm::Yearly).toLatin1();
+            monthly[n] = DateWordOf(day, DateForm::Monthly).toLatin1();
+        }
+    }
+
+    int PaneOf(const NormalizedDate& date) const {
+        const std::array<QByteArray, kPaneCount>* words = nullptr;
+        switch (date.form) {
+            case DateForm::OneTime:
+                words = &oneTime;
+                break;
+            case DateForm::Yearly:
+                words = &yearly;
+                break;
+            case DateForm::Monthly:
+                words = &monthly;
+                break;
+            case DateForm::None:
+                return -1;
+        }
+        const QByteArray word = date.word.toLatin1();
+        for (int n = 0; n < kPaneCount; ++n) {
+            if ((*words)[n] == word) return n;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+int BaseOffset(const QDate& baseDate, int weekOffset) {
+    return baseDate.dayOfWeek() - 1 + 7 * weekOffset;
+}
+
+QDate PaneDate(const QDate& baseDate, int weekOffset, int pane) {
+    return baseDate.addDays(pane - BaseOffset(baseDate, weekOffset));
+}
+
+QString ViewTitle(const QDate& firstShownDay) {
+    return QStringLiteral("%1年 %2月").arg(firstShownDay.year()).arg(firstShownDay.month());
+}
+
+TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShownDay) {
+    TwoWeekEntries result;
+    const QFileInfo info(scheduleFile);
+    if (!info.exists()) return result;
+    result.fileExists = true;
+    LineReader reader(scheduleFile);
+    if (!reader.IsOpen() || info.isDir()) {
+        result.error =
+            FileError::Of(scheduleFile, QStringLiteral("read"),
+                          QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
+        return result;
+    }
+    const PaneWords words(firstShownDay);
+    while (reader.Next()) {
+        const char* data = reader.LineData();
+        const qsizetype length = reader.LineLength();
+        const auto* space =
+            static_cast<const char*>(std::memchr(data, ' ', std::min(length, kLongestWord + 1)));
+        if (!space) continue;
+        const NormalizedDate date = NormalizeDatePartBytes(QByteArrayView(data, space - data));
+        const int pane = words.PaneOf(date);
+        if (pane < 0) continue;
+        const QString text = cp932::Decode(QByteArrayView(space + 1, data + length - (space + 1)));
+        if (text.contains(u'*')) result.starred[pane] = true;
+        result.texts[pane] << text;
+    }
+    if (reader.Failed()) {
+        result = TwoWeekEntries{};
+        result.fileExists = true;
+        result.error = FileError::Of(scheduleFile, QStringLiteral("read"),
+                                     QString::fromLocal8Bit(std::strerror(EIO)));
+    }
+    return result;
+}
+
+TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset) {
+    TwoWeekView view;
+    view.baseOffset = BaseOffset(baseDate, weekOffset);
+    const QDate first = baseDate.addDays(-view.baseOffset);
+    view.title = ViewTitle(first);
+    view.highlightedPane = weekOffset == 0 ? view.baseOffset : -1;
+
+    DayFortunes fortunes;
+    fortunes.FillDayFortunes(first.year(), first.month());
+
+    view.error = EnsureScheduleFile(scheduleFile);
+    TwoWeekEntries entries;
+    if (view.error.Ok()) {
+        entries = FillTwoWeeks(scheduleFile, first);
+        view.error = entries.error;
+    }
+
+    for (int n = 0; n < kPaneCount; ++n) {
+        PaneView& pane = view.panes[n];
+        pane.date = first.addDays(n);
+        pane.dateLabel = DateWordOf(pane.date, DateForm::Yearly);
+        pane.fortune = fortunes.LabelOf(pane.date);
+        pane.entries = entries.texts[n];
+        // Panes 0 and 7 are the Mondays, so the substitute rule covers the
+        // day before pane 0 as well as pane 6.
+        pane.red = entries.starred[n] || IsShownAsHoliday(pane.date);
+    }
+    return view;
+}
+
+}  // namespace schedule
