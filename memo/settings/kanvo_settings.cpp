@@ -196,19 +196,18 @@ QStringList WriteSettingsLines(const KanvoSettings& s) {
 FileError WriteSettingsFile(const QString& path, const KanvoSettings& settings,
                             QString* unencodable) {
     QByteArray bytes;
-    QString bad;
+    QString leftOut;
     for (const QString& line : WriteSettingsLines(settings)) {
-        const QString lineBad = cp932::Unencodable(line);
-        if (!lineBad.isEmpty()) {
-            for (const QChar c : lineBad) {
-                if (!bad.contains(c)) bad += c;
-            }
+        QString bad;
+        const QByteArray encoded = cp932::Encode(line, &bad);
+        if (!bad.isEmpty()) {
+            leftOut += line;
             continue;
         }
-        bytes += cp932::Encode(line);
+        bytes += encoded;
         bytes += "\r\n";
     }
-    if (unencodable) *unencodable = bad;
+    if (unencodable) *unencodable = cp932::Unencodable(leftOut);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return FileError::Of(path, QStringLiteral("open"), SystemReason(errno));

@@ -84,14 +84,13 @@ WindowRect InitialWindowRect(int screenWidth, int screenHeight) {
 }
 
 WindowRect KeepOnScreen(WindowRect r, int screenWidth, int screenHeight) {
-    if (r.left > screenWidth - r.width || r.left + r.width <= 0) {
-        r.left = (screenWidth - r.width) / 2;
-    }
-    if (r.top > screenHeight - r.height || r.top + r.height <= 0) {
-        r.top = (screenHeight - r.height) / 2;
-    }
+    if (r.left > screenWidth - r.width) r.left = (screenWidth - r.width) / 2;
+    if (r.top > screenHeight - r.height) r.top = (screenHeight - r.height) / 2;
     if (r.width < 4215) r.width = kBaseWidth;
     if (r.height < 2600) r.height = kBaseHeight;
+    // A window wholly left of or above the screen could never be reached.
+    if (r.left + r.width <= 0) r.left = (screenWidth - r.width) / 2;
+    if (r.top + r.height <= 0) r.top = (screenHeight - r.height) / 2;
     return r;
 }
 

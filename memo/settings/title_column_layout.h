@@ -76,9 +76,9 @@ WindowRect InitialWindowRect(int screenWidth, int screenHeight);
 
 // Start-up placement after reading the settings: a window whose left edge is
 // beyond screen width - width is centred horizontally, likewise vertically;
-// one that lies wholly left of or above the screen (right or bottom edge at
-// or before 0) is centred on that axis too, so it cannot be lost. Then a
-// width below 4215 becomes 8745 and a height below 2600 becomes 4800.
+// then a width below 4215 becomes 8745 and a height below 2600 becomes 4800.
+// Last, a window that lies wholly left of or above the screen (right or
+// bottom edge at or before 0) is centred on that axis, so it cannot be lost.
 WindowRect KeepOnScreen(WindowRect rect, int screenWidth, int screenHeight);
 
 }  // namespace memo
