@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -81,8 +82,30 @@ bool AtomicFile::Fail(const QString& step, const QString& path, int err) {
 bool AtomicFile::Open() {
     error_ = {};
     if (Injected(FileStep::Open, temp_)) return Fail("open", temp_, EIO);
+#ifdef Q_OS_WIN
     file_ = std::fopen(QFile::encodeName(temp_).constData(), "wb");
     if (!file_) return Fail("open", temp_, errno);
+#else
+    // A temporary left behind by a killed run may be a hard link to the target
+    // or a symbolic link elsewhere: truncating it would write through to that
+    // file. Unlink it and create a fresh one that cannot follow a link.
+    const QByteArray temp = QFile::encodeName(temp_);
+    ::unlink(temp.constData());
+    struct stat target {};
+    const bool hasTarget = ::stat(QFile::encodeName(target_).constData(), &target) == 0;
+    const mode_t mode = hasTarget ? (target.st_mode & 07777) : 0666;
+    const int fd =
+        ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return Fail("open", temp_, errno);
+    // The replacement keeps the target's permissions (a private file stays private).
+    if (hasTarget) (void)::fchmod(fd, mode);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int err = errno;
+        ::close(fd);
+        return Fail("open", temp_, err);
+    }
+#endif
     return true;
 }
 

@@ -10,6 +10,11 @@
 
 namespace {
 
+QString& ExecutableDirOverride() {
+    static QString dir;
+    return dir;
+}
+
 QString& Cached() {
     static QString dir;
     return dir;
@@ -50,7 +55,12 @@ void ResetProgramDirForTesting() {
     Cached().clear();
 }
 
+void SetExecutableDirForTesting(const QString& folder) {
+    ExecutableDirOverride() = folder;
+}
+
 QString ExecutableDir() {
+    if (!ExecutableDirOverride().isEmpty()) return ExecutableDirOverride();
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
 }

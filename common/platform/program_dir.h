@@ -16,6 +16,9 @@ void ResetProgramDirForTesting();
 
 // Folder of the running executables (for the sibling program and shipped data).
 QString ExecutableDir();
+// Makes ExecutableDir() answer the given folder; an empty folder restores the
+// real one. Tests use it to stand in for a carried-over program folder.
+void SetExecutableDirForTesting(const QString& folder);
 
 // Finds a file in a folder without regard to case; returns the path of the
 // existing file, or folder + name when there is none.

@@ -83,7 +83,7 @@ bool RecordWriter::PutNew(const QString& header, const QString& body) {
 FileError RewriteMemoFile(const QString& memoFile,
                           const std::function<bool(RecordReader&, RecordWriter&)>& pass) {
     RecordReader reader(memoFile);
-    if (reader.Exists() && !QFileInfo(memoFile).isReadable()) {
+    if (reader.Failed()) {
         return FileError::Of(memoFile, QStringLiteral("read"), QStringLiteral("読み込めません"));
     }
     RecordWriter writer(memoFile);
@@ -94,6 +94,18 @@ FileError RewriteMemoFile(const QString& memoFile,
     if (!writer.Error().Ok()) return writer.Error();
     if (!completed) return FileError::Of(memoFile, QStringLiteral("cancel"), QString());
     if (!writer.Commit()) return writer.Error();
+    return {};
+}
+
+FileError ReadAllRecords(const QString& memoFile, QList<StoredRecord>* records) {
+    records->clear();
+    RecordReader reader(memoFile);
+    StoredRecord record;
+    while (reader.Next(&record)) records->append(record);
+    if (reader.Failed()) {
+        records->clear();
+        return FileError::Of(memoFile, QStringLiteral("read"), QStringLiteral("読み込みエラー"));
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,7 +27,9 @@ public:
     explicit RecordReader(const QString& path);
     bool Exists() const { return exists_; }
     bool Next(StoredRecord* record);
-    bool Failed() const { return lines_ && lines_->Failed(); }
+    // The file exists but could not be opened or read to its end. A pass
+    // must not replace a file it could not read whole.
+    bool Failed() const { return exists_ && (!lines_->IsOpen() || lines_->Failed()); }
 
 private:
     std::unique_ptr<LineReader> lines_;
@@ -57,6 +60,10 @@ private:
 // the write both succeed. The pass returns false to abandon the change.
 FileError RewriteMemoFile(const QString& memoFile,
                           const std::function<bool(RecordReader&, RecordWriter&)>& pass);
+
+// Every record of a file in file order (for passes that reorder the whole
+// file). A missing file has none; an unreadable one gives an error.
+FileError ReadAllRecords(const QString& memoFile, QList<StoredRecord>* records);
 
 // The bytes of a body as written: its lines joined and ended with CR LF.
 QByteArray EncodeBody(const QString& body);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
@@ -42,16 +43,17 @@ MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QStri
         if (QFileInfo::exists(memoFile)) result.error = Unreadable(memoFile);
         return result;
     }
-    // Compare bytes where the key encodes losslessly; decode each line otherwise.
+    // The key is compared on decoded text: CP932 has duplicate codes, so the
+    // line may hold other bytes than the key would encode to. Only lines that
+    // begin with "[" can match, and the first key.size() characters of a line
+    // lie within its first 2 * key.size() bytes, so only that much is decoded.
     const QString key = ComposeHeader(title, stamp);
-    QString unencodable;
-    const QByteArray keyBytes = cp932::Encode(key, &unencodable);
-    const bool byteKey = unencodable.isEmpty() && cp932::Decode(keyBytes) == key;
+    const qsizetype prefixBytes = 2 * key.size();
     while (lines.Next()) {
         const QByteArrayView line(lines.LineData(), lines.LineLength());
-        const bool hit = byteKey
-                             ? (line.startsWith(keyBytes) && cp932::Decode(line).startsWith(key))
-                             : cp932::Decode(line).startsWith(key);
+        const bool hit =
+            line.startsWith('[') &&
+            cp932::Decode(line.first(std::min(line.size(), prefixBytes))).startsWith(key);
         if (!hit) continue;
         result.found = true;
         QByteArray body;
@@ -105,6 +107,12 @@ FileError AddMemo(const QString& memoFile, const QString& header, const QString&
 FileError ReplaceMemo(const QString& memoFile, const QString& title, const QString& stamp,
                       const QString& newTitle, const QString& body, int* replaced) {
     if (replaced) *replaced = 0;
+    // Nothing to replace in a file that is not there; the rewrite must not
+    // create an empty one and call that a success.
+    if (!QFileInfo::exists(memoFile)) {
+        return FileError::Of(memoFile, QStringLiteral("read"),
+                             QStringLiteral("ファイルがありません"));
+    }
     if (FileError error = MakeUndoCopy(memoFile); !error.Ok()) return error;
     int count = 0;
     FileError error = RewriteMemoFile(memoFile, [&](RecordReader& reader, RecordWriter& writer) {

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <csignal>
+#include <functional>
+
+#include "common/atomic_file.h"
+#include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+#include "tests/memo/store/memo_test_files.h"
+
+namespace {
+
+using namespace memo_test;
+
+class MemoStoreFailureTest : public MemoFileTest {
+protected:
+    void TearDown() override {
+        SetFileFaultHook({});
+        MemoFileTest::TearDown();
+    }
+};
+
+struct Operation {
+    const char* name;
+    std::function<FileError(const QString&)> run;
+    int atomicSteps;  // how many atomic writes the operation makes
+};
+
+const Operation kOperations[] = {
+    {"AddMemo",
+     [](const QString& path) {
+         return memo::AddMemo(path, memo::ComposeHeader("新", "97/05/10 12:30"), "本文");
+     },
+     2},
+    {"ReplaceMemo",
+     [](const QString& path) {
+         return memo::ReplaceMemo(path, TitleOf(2), StampOf(2), "新", "本文");
+     },
+     2},
+    {"MakeUndoCopy", [](const QString& path) { return memo::MakeUndoCopy(path); }, 1},
+    {"MakeInitialCopy", [](const QString& path) { return memo::MakeInitialCopy(path); }, 1},
+};
+
+TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
+    const struct {
+        FileStep step;
+        const char* name;
+    } steps[] = {{FileStep::Open, "open"},   {FileStep::Write, "write"},
+                 {FileStep::Flush, "flush"}, {FileStep::Sync, "sync"},
+                 {FileStep::Close, "close"}, {FileStep::Rename, "rename"}};
+    const QByteArray before = GeneratedFile(5);
+    const QByteArray oldUndo = Enc("以前の取り消し用\r\n");
+    const QString undo = memo::UndoCopyName(path_);
+    const QString initial = memo::InitialCopyName(path_);
+    for (const Operation& op : kOperations) {
+        for (const auto& s : steps) {
+            for (int occurrence = 1; occurrence <= op.atomicSteps; ++occurrence) {
+                SCOPED_TRACE(testing::Message() << op.name << " " << s.name << " #" << occurrence);
+                WriteBytes(path_, before);
+                WriteBytes(undo, oldUndo);
+                QFile::remove(initial);
+                int seen = 0;
+                SetFileFaultHook([&](FileStep step, const QString&) {
+                    return step == s.step && ++seen == occurrence;
+                });
+                const FileError error = op.run(path_);
+                SetFileFaultHook({});
+                ASSERT_EQ(seen, occurrence) << "the step was never reached";
+                EXPECT_FALSE(error.Ok());
+                EXPECT_EQ(error.step, s.name);
+                EXPECT_FALSE(error.ToString().isEmpty());
+                EXPECT_EQ(ReadBytes(path_), before);
+                EXPECT_FALSE(QFileInfo::exists(Temp()));
+                EXPECT_FALSE(QFileInfo::exists(initial));
+                // The undo copy is the old one, or (when the change itself
+                // failed) a complete copy of the unchanged file.
+                const QByteArray undoNow = ReadBytes(undo);
+                EXPECT_TRUE(undoNow == oldUndo || undoNow == before);
+            }
+        }
+    }
+}
+
+TEST_F(MemoStoreFailureTest, FolderWhereTheTemporaryFileCannotBeMade) {
+    // A folder in the way of "Kanvo.$$$" fails the open for every user.
+    const QByteArray before = GeneratedFile(3);
+    WriteBytes(path_, before);
+    ASSERT_TRUE(QDir().mkpath(Temp()));
+    for (const Operation& op : kOperations) {
+        SCOPED_TRACE(op.name);
+        const FileError error = op.run(path_);
+        EXPECT_FALSE(error.Ok());
+        EXPECT_EQ(error.step, "open");
+        EXPECT_EQ(ReadBytes(path_), before);
+        EXPECT_TRUE(QFileInfo(Temp()).isDir());
+    }
+    EXPECT_FALSE(QFileInfo::exists(memo::UndoCopyName(path_)));
+    EXPECT_FALSE(QFileInfo::exists(memo::InitialCopyName(path_)));
+}
+
+TEST_F(MemoStoreFailureTest, ReadOnlyFolder) {
+    if (PermissionsAreIgnored(folder_)) {
+        GTEST_SKIP() << "running with privileges that write into any folder; the blocked "
+                        "temporary file case covers it";
+    }
+    const QByteArray before = GeneratedFile(3);
+    WriteBytes(path_, before);
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const Operation& op : kOperations) {
+        SCOPED_TRACE(op.name);
+        EXPECT_FALSE(op.run(path_).Ok());
+        EXPECT_EQ(ReadBytes(path_), before);
+    }
+    QFile::setPermissions(folder_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(MemoStoreFailureTest, FileSizeLimitFailsTheWriteAndKeepsTheFile) {
+    // A file of 20 kB may be copied (the undo copy) but not grown.
+    const QByteArray before = GeneratedFile(200);
+    WriteBytes(path_, before);
+    const QString bigBody = QString(4000, QChar(u'長'));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(before.size() + 100), rlim_t(before.size() + 100)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        const FileError add =
+            memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), bigBody);
+        const FileError replace = memo::ReplaceMemo(path_, TitleOf(2), StampOf(2), "新", bigBody);
+        // Exit 0 only when both calls said they failed in the write.
+        const auto wrote = [](const FileError& e) {
+            return e.step == "write" || e.step == "flush";
+        };
+        _exit(!add.Ok() && wrote(add) && !replace.Ok() && wrote(replace) ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_FALSE(QFileInfo::exists(Temp()));
+}
+
+// Starts the helper, waits until it is about to rewrite, lets it run for a
+// random moment and kills it.
+bool RunAndKill(const QString& memoFile, const QString& addFile, int maxDelayUs) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const QByteArray a = QFile::encodeName(memoFile), b = QFile::encodeName(addFile);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execl(KANVO_REWRITE_CHILD, KANVO_REWRITE_CHILD, a.constData(), b.constData(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char ready = 0;
+    const bool started = read(fds[0], &ready, 1) == 1;
+    close(fds[0]);
+    if (started) usleep(QRandomGenerator::global()->bounded(maxDelayUs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(MemoStoreFailureTest, KilledMidRewriteLeavesTheStateBeforeOrAfter) {
+    const QString stamp = "97/05/04 12:30";
+    QByteArray head, tail;
+    for (int n = 1; n <= 400; ++n) head += GeneratedRecord(n);
+    for (int n = 401; n <= 800; ++n) tail += GeneratedRecord(n);
+    const QByteArray stateA = head + Rec("切替", stamp, {"甲"}) + tail;
+    const QByteArray stateB = head + Rec("切替", stamp, {"乙"}) + tail;
+    const QByteArray addBefore = GeneratedFile(300);
+    const QByteArray addAfter = Rec("追加", stamp, {"新しいメモ"}) + addBefore;
+    const QString addFile = folder_ + "/追加 先.KVN";
+    const QString addFolderTemp = Temp();
+    WriteBytes(path_, stateA);
+
+    int kills = 0, midRewrite = 0, addDone = 0;
+    for (int round = 0; round < 320; ++round) {
+        WriteBytes(addFile, addBefore);
+        ASSERT_TRUE(RunAndKill(path_, addFile, 30000)) << "round " << round;
+        ++kills;
+        if (QFileInfo::exists(addFolderTemp)) ++midRewrite;
+        const QByteArray now = ReadBytes(path_);
+        ASSERT_TRUE(now == stateA || now == stateB)
+            << "round " << round << ": memo file is " << now.size() << " bytes of something else";
+        const QByteArray added = ReadBytes(addFile);
+        ASSERT_TRUE(added == addBefore || added == addAfter) << "round " << round;
+        if (added == addAfter) ++addDone;
+        const QByteArray undo = ReadBytes(memo::UndoCopyName(path_));
+        ASSERT_TRUE(undo.isEmpty() || undo == stateA || undo == stateB) << "round " << round;
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("killed_with_temporary_file_present", midRewrite);
+    RecordProperty("add_completed_before_kill", addDone);
+    std::printf("kills=%d with-temporary-file=%d add-completed=%d\n", kills, midRewrite, addDone);
+    // The random delays must have hit the rewrites, not only the start-up.
+    EXPECT_GT(midRewrite, 0);
+    EXPECT_GT(addDone, 0);
+    EXPECT_LT(addDone, kills);
+}
+
+}  // namespace
