@@ -1,0 +1,52 @@
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/japanese_fonts.h"
+#include "schedule/two_week_window.h"
+
+namespace {
+
+// $HOZU_PRINT_VIEW: writes what the window shows (title, then one line per
+// pane: its date and entries) to standard output once it is up, so the
+// end-to-end tests can see which weeks a started program draws.
+void PrintView(const TwoWeekWindow& window) {
+    const schedule::TwoWeekView& view = window.View();
+    QString out = QStringLiteral("title %1\n").arg(view.title);
+    for (int n = 0; n < schedule::kPaneCount; ++n) {
+        const schedule::PaneView& pane = view.panes[n];
+        out += QStringLiteral("pane %1 %2%3%4 %5\n")
+                   .arg(n)
+                   .arg(pane.date.toString(Qt::ISODate))
+                   .arg(n == view.highlightedPane ? QStringLiteral(" today") : QString())
+                   .arg(pane.red ? QStringLiteral(" red") : QString())
+                   .arg(pane.entries.join(QStringLiteral(" | ")));
+    }
+    std::fputs(out.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// hozu [date]: the two-week schedule calendar, anchored on the date given
+// ("YY/MM/DD" as the memo program passes it) or on today.
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hozu"));
+    RegisterJapaneseFontSubstitutions();
+    ProgramDir();
+
+    // The whole command line after the program name is the date.
+    const QString commandLine = QApplication::arguments().mid(1).join(u' ');
+    TwoWeekWindow window(commandLine);
+    window.show();
+
+    if (qEnvironmentVariableIsSet("HOZU_PRINT_VIEW")) PrintView(window);
+    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up benchmark).
+    if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,411 @@
+#include "schedule/two_week_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "common/clock.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/busy_cursor.h"
+#include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/twips.h"
+#include "common/platform/ui/window_channel.h"
+#include "common/schedule/schedule_file.h"
+#include "common/widgets/window_placement.h"
+#include "schedule/add_entry_dialog.h"
+#include "schedule/change_date_dialog.h"
+#include "schedule/core/date_input.h"
+#include "schedule/core/entry_add.h"
+#include "schedule/core/schedule_cleanup.h"
+#include "schedule/core/schedule_search.h"
+#include "schedule/edit_day_dialog.h"
+
+namespace {
+
+constexpr char16_t kCaption[] = u"Hozu";
+
+// Window and pane geometry, twips.
+constexpr int kWindowWidth = 8820;
+constexpr int kWindowHeight = 6765;
+constexpr int kPaneTop = 420;
+constexpr int kPaneHeight = 900;
+constexpr int kLabelWidth = 615;
+constexpr int kLabelHeight = 300;
+constexpr int kListWidth = 3675;
+constexpr int kListHeight = 930;
+constexpr int kLabelLeft[2] = {0, 4380};
+constexpr int kListLeft[2] = {600, 4980};
+
+// Colours, 0x00BBGGRR.
+constexpr quint32 kFormBack = 0xC0C0C0;
+constexpr quint32 kBlack = 0x000000;
+constexpr quint32 kRed = 0x0000FF;
+constexpr quint32 kDarkBlue = 0xC00000;
+constexpr quint32 kBlue = 0xFF0000;
+constexpr quint32 kYellow = 0x00FFFF;
+constexpr quint32 kWindowText = 0x80000008;
+
+QString ControlName(const char* base, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+void SetColours(QLabel* label, quint32 text, std::optional<quint32> back = std::nullopt) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, vbcolor::ToColor(text));
+    if (back) p.setColor(QPalette::Window, vbcolor::ToColor(*back));
+    label->setPalette(p);
+}
+
+// Message boxes break lines at "\n".
+QString ForMessageBox(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+TwoWeekWindow::TwoWeekWindow(const QString& commandLine, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("JogFrm"));
+    setWindowTitle(QString::fromUtf16(kCaption));
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, vbcolor::ToColor(kFormBack));
+    setPalette(p);
+    setFixedSize(twips::ToPixels(kWindowWidth), twips::ToPixels(kWindowHeight));
+    CenterOnScreen(this);
+
+    scheduleFilePath_ = schedule::ScheduleFilePath(ProgramDir());
+    const QDateTime now = clock_source::Now();
+    if (const auto day = schedule::ParseCommandLineDate(commandLine, now.date().year())) {
+        baseDate_ = QDateTime(*day, QTime(0, 0));
+    } else {
+        baseDate_ = now;
+    }
+
+    BuildControls();
+    channel_ = new WindowChannelServer(QString::fromUtf16(kCaption), this);
+    connect(channel_, &WindowChannelServer::CloseRequested, this, &QWidget::close);
+    ShowWeeks();
+}
+
+TwoWeekWindow::~TwoWeekWindow() {
+    // The dialogs go first, while the state their handlers touch still exists.
+    delete addDialog_.data();
+    delete changeDialog_.data();
+    delete editDialog_.data();
+}
+
+void TwoWeekWindow::BuildControls() {
+    struct ButtonSpec {
+        const char16_t* caption;
+        const char* name;
+        int left;
+        int width;
+        void (TwoWeekWindow::*action)();
+    };
+    const ButtonSpec buttons[] = {
+        {u"ﾃﾞｰﾀ整理", "Command8", 4260, 1095, &TwoWeekWindow::CleanUpSchedule},
+        {u"検 索", "Command9", 5400, 975, &TwoWeekWindow::SearchSchedule},
+        {u"?", "Command7", 6420, 435, &TwoWeekWindow::ShowHelp},
+        {u"≪", "Command1", 6900, 360, &TwoWeekWindow::GoBack},
+        {u"∥", "Command3", 7260, 360, &TwoWeekWindow::GoToday},
+        {u"≫", "Command2", 7620, 360, &TwoWeekWindow::GoForward},
+        {u"終", "Command4", 8100, 600, nullptr},
+    };
+    for (const auto& spec : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(spec.caption), this);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setFocusPolicy(Qt::TabFocus);
+        twips::Place(button, spec.left, 0, spec.width, 375);
+        if (spec.action) {
+            connect(button, &QPushButton::clicked, this, spec.action);
+        } else {
+            connect(button, &QPushButton::clicked, this, &QWidget::close);
+        }
+    }
+
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("Label29"));
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSize(11);
+    title_->setFont(bold);
+    SetColours(title_, kBlue);
+    title_->setCursor(Qt::PointingHandCursor);
+    title_->installEventFilter(this);
+    twips::Place(title_, 1020, 120, 2400, 300);
+
+    static const char16_t* const kWeekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
+    for (int n = 0; n < schedule::kPaneCount; ++n) {
+        const int column = n / 7;
+        const int top = kPaneTop + kPaneHeight * (n % 7);
+        const int x = kLabelLeft[column];
+
+        auto* date = new QLabel(this);
+        date->setObjectName(ControlName("Label1", n));
+        date->setAlignment(Qt::AlignCenter);
+        date->setAutoFillBackground(true);
+        twips::Place(date, x, top, kLabelWidth, kLabelHeight);
+
+        auto* weekday = new QLabel(QString::fromUtf16(kWeekdays[n % 7]), this);
+        weekday->setObjectName(ControlName("Label15", n));
+        weekday->setAlignment(Qt::AlignCenter);
+        twips::Place(weekday, x, top + kLabelHeight, kLabelWidth, kLabelHeight);
+
+        auto* fortune = new QLabel(this);
+        fortune->setObjectName(ControlName("Label2", n));
+        fortune->setAlignment(Qt::AlignCenter);
+        twips::Place(fortune, x, top + 2 * kLabelHeight, kLabelWidth, kLabelHeight);
+
+        // Thin line above each label block.
+        auto* line = new QFrame(this);
+        line->setObjectName(ControlName("PaneLine", n));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        twips::Place(line, x, top - 15, kLabelWidth - 15, 30);
+
+        auto* list = new QListWidget(this);
+        list->setObjectName(ControlName("List1", n));
+        list->setSortingEnabled(false);
+        list->viewport()->installEventFilter(this);
+        twips::Place(list, kListLeft[column], top, kListWidth, kListHeight);
+
+        for (QLabel* label : {date, weekday, fortune}) label->installEventFilter(this);
+        dateLabels_.append(date);
+        weekdayLabels_.append(weekday);
+        fortuneLabels_.append(fortune);
+        lists_.append(list);
+    }
+}
+
+void TwoWeekWindow::ShowWeeks() {
+    view_ = schedule::BuildTwoWeekView(scheduleFilePath_, baseDate_.date(), weekOffset_);
+
+    title_->setText(view_.title);
+    for (int n = 0; n < schedule::kPaneCount; ++n) {
+        const schedule::PaneView& pane = view_.panes[n];
+        const int weekday = n % 7;
+        quint32 weekdayColour = weekday == 5 ? kDarkBlue : weekday == 6 ? kRed : kWindowText;
+        quint32 dateColour = kBlack;
+        if (pane.red) weekdayColour = dateColour = kRed;
+        SetColours(weekdayLabels_[n], weekdayColour);
+        SetColours(dateLabels_[n], dateColour, n == view_.highlightedPane ? kYellow : kFormBack);
+        dateLabels_[n]->setText(pane.dateLabel);
+        fortuneLabels_[n]->setText(pane.fortune);
+
+        QListWidget* list = lists_[n];
+        list->clear();
+        list->addItems(pane.entries);
+    }
+    if (!view_.error.Ok()) {
+        ReportFileError(QStringLiteral("スケジュールファイルを読めませんでした"), view_.error);
+    }
+}
+
+void TwoWeekWindow::GoBack() {
+    weekOffset_ += schedule::kWeeksShown;
+    ShowWeeks();
+}
+
+void TwoWeekWindow::GoForward() {
+    weekOffset_ -= schedule::kWeeksShown;
+    ShowWeeks();
+}
+
+void TwoWeekWindow::GoToday() {
+    weekOffset_ = 0;
+    baseDate_ = clock_source::Now();
+    ShowWeeks();
+}
+
+void TwoWeekWindow::ShowHelp() {
+    const QStringList lines = {
+        QStringLiteral("Hozu Ver1.1"),
+        QString(),
+        QStringLiteral("    データ追加：日付をクリック"),
+        QStringLiteral("    データ編集：スケジュールをクリック"),
+        QString(),
+        QStringLiteral("    データ整理：３０日以上前のデータを削除"),
+        QStringLiteral("    データ検索：スケジュールから文字列を検索"),
+        QString(),
+        QStringLiteral("    表示日変更：タイトルのブルーの年月文字をクリック"),
+    };
+    Prompts().Message(lines.join(u'\n'), windowTitle(), PromptButtons::Ok, PromptIcon::None);
+}
+
+void TwoWeekWindow::SearchSchedule() {
+    const auto needle =
+        Prompts().Input(QStringLiteral("検索する文字を入力してください"), windowTitle(), QString());
+    if (!needle || needle->isEmpty()) return;
+    schedule::SearchResult result;
+    {
+        BusyCursor busy;
+        result = schedule::SearchSchedule(scheduleFilePath_, *needle);
+    }
+    if (!result.error.Ok()) {
+        ReportFileError(QStringLiteral("スケジュールファイルを読めませんでした"), result.error);
+        return;
+    }
+    Prompts().Message(ForMessageBox(result.MessageText()), windowTitle(), PromptButtons::Ok,
+                      PromptIcon::None);
+}
+
+void TwoWeekWindow::CleanUpSchedule() {
+    const PromptAnswer answer =
+        Prompts().Message(QStringLiteral("古いデータを整理します"), QStringLiteral("データ整理"),
+                          PromptButtons::OkCancel, PromptIcon::Warning);
+    if (answer != PromptAnswer::Ok) return;
+    schedule::CleanupResult result;
+    {
+        BusyCursor busy;
+        result = schedule::CleanUpSchedule(scheduleFilePath_, clock_source::Today());
+    }
+    if (!result.error.Ok()) {
+        ReportFileError(QStringLiteral("データを整理できませんでした"), result.error);
+    } else {
+        Prompts().Message(schedule::CleanupMessage(result.removedEntries), windowTitle(),
+                          PromptButtons::Ok, PromptIcon::None);
+    }
+    ShowWeeks();
+}
+
+void TwoWeekWindow::OpenAddDialog(int pane) {
+    if (addDialog_) {
+        addDialog_->show();
+        addDialog_->raise();
+        addDialog_->activateWindow();
+        return;
+    }
+    BusyCursor busy;
+    clickedPane_ = pane;
+    addDialog_ = new AddEntryDialog(PaneDate(pane), this);
+    connect(addDialog_, &AddEntryDialog::RegisterRequested, this, &TwoWeekWindow::SaveNewEntry);
+    addDialog_->show();
+}
+
+void TwoWeekWindow::SaveNewEntry(const NewScheduleEntry& entry) {
+    FileError error;
+    {
+        BusyCursor busy;
+        error = schedule::AddScheduleEntry(scheduleFilePath_, entry.dateText, entry.scheduleText,
+                                           entry.noteText);
+    }
+    if (!error.Ok()) {
+        // The dialog stays open with its text, so nothing typed is lost.
+        ReportFileError(QStringLiteral("スケジュールを保存できませんでした"), error);
+        return;
+    }
+    ShowWeeks();
+    if (addDialog_) addDialog_->close();
+}
+
+void TwoWeekWindow::OpenChangeDateDialog() {
+    if (changeDialog_) {
+        changeDialog_->show();
+        changeDialog_->raise();
+        changeDialog_->activateWindow();
+        return;
+    }
+    BusyCursor busy;
+    const QDate first = PaneDate(0);
+    changeDialog_ = new ChangeDateDialog(first.year(), first.month(), this);
+    connect(changeDialog_, &ChangeDateDialog::DatePicked, this, &TwoWeekWindow::ApplyPickedDate);
+    changeDialog_->show();
+}
+
+void TwoWeekWindow::ApplyPickedDate(const QDate& day) {
+    BusyCursor busy;
+    weekOffset_ = 0;
+    baseDate_ = QDateTime(day, QTime(0, 0));
+    ShowWeeks();
+    if (changeDialog_) changeDialog_->close();
+}
+
+void TwoWeekWindow::EditDayEntries(const QDate& day) {
+    if (editDialog_) return;
+    BusyCursor busy;
+    schedule::DayEntriesCollection collected = schedule::CollectDayEntries(scheduleFilePath_, day);
+    if (!collected.error.Ok()) {
+        ReportFileError(QStringLiteral("スケジュールファイルを読めませんでした"), collected.error);
+        return;
+    }
+    editDialog_ = new EditDayDialog(collected.text, this);
+    pendingEdit_ = std::move(collected);
+    connect(editDialog_, &EditDayDialog::RegisterRequested, this, &TwoWeekWindow::WriteBackEdit);
+    connect(editDialog_, &EditDayDialog::CancelRequested, this, &TwoWeekWindow::CancelEdit);
+    connect(editDialog_, &QObject::destroyed, this, [this] { pendingEdit_.reset(); });
+    editDialog_->show();
+}
+
+void TwoWeekWindow::WriteBackEdit(const QString& editedText) {
+    if (!pendingEdit_) return;
+    FileError error;
+    {
+        BusyCursor busy;
+        error = schedule::WriteBackDayEntries(scheduleFilePath_, *pendingEdit_, editedText);
+    }
+    if (!error.Ok()) {
+        // HOZU.DAT is as it was; the edit box keeps the text for another try.
+        ReportFileError(QStringLiteral("スケジュールを保存できませんでした"), error);
+        return;
+    }
+    ShowWeeks();
+    if (editDialog_) editDialog_->close();
+}
+
+void TwoWeekWindow::CancelEdit() {
+    BusyCursor busy;
+    ShowWeeks();
+    if (editDialog_) editDialog_->close();
+}
+
+void TwoWeekWindow::ReportFileError(const QString& what, const FileError& error) {
+    QString text = what;
+    if (error.step == QLatin1String("encode")) {
+        text += QStringLiteral("\n保存できない文字: ") + error.detail;
+    } else {
+        text += u'\n' + error.ToString();
+    }
+    Prompts().Message(text, windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
+}
+
+bool TwoWeekWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (watched == title_) {
+                OpenChangeDateDialog();
+                return true;
+            }
+            for (int n = 0; n < schedule::kPaneCount; ++n) {
+                if (watched == dateLabels_[n] || watched == weekdayLabels_[n] ||
+                    watched == fortuneLabels_[n]) {
+                    OpenAddDialog(n);
+                    return true;
+                }
+            }
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int n = 0; n < schedule::kPaneCount; ++n) {
+            if (watched == lists_[n]->viewport()) {
+                if (lists_[n]->count() > 0) EditDayEntries(PaneDate(n));
+                return lists_[n]->count() > 0;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TwoWeekWindow::closeEvent(QCloseEvent* event) {
+    for (QWidget* dialog : {static_cast<QWidget*>(addDialog_), static_cast<QWidget*>(changeDialog_),
+                            static_cast<QWidget*>(editDialog_)}) {
+        if (dialog) dialog->close();
+    }
+    event->accept();
+}

@@ -1,0 +1,74 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/codepage.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/window_channel.h"
+
+// The real program, started as the memo program starts it: one date on the
+// command line, HOZU.DAT in the shared program folder.
+class HozuEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("KANVO_HOME", home_->path().toLocal8Bit());
+        ResetProgramDirForTesting();
+    }
+
+    void ShowsTheWeeksOfItsDateAndClosesOnRequest_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a deadline date")
+            << QStringList{"97/05/20"}
+            << QStringList{"title 1997年 5月", "pane 0 1997-05-19 ",
+                           "pane 1 1997-05-20 today 締め切り ▼", "pane 13 1997-06-01 "};
+        QTest::newRow("no date starts on today")
+            << QStringList{}
+            << QStringList{"title 1997年 5月", "pane 0 1997-05-05 red ",
+                           "pane 5 1997-05-10 today red 休日出勤*"};
+        QTest::newRow("words that are no date start on today")
+            << QStringList{"next", "week"} << QStringList{"pane 5 1997-05-10 today red 休日出勤*"};
+    }
+    void ShowsTheWeeksOfItsDateAndClosesOnRequest() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, shown);
+        QFile file(home_->filePath("HOZU.DAT"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cp932::Encode(u"97/05/20 締め切り ▼\r\n本文\r\n97/05/10 休日出勤*\r\n"));
+        file.close();
+
+        QProcess hozu;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KANVO_HOME", home_->path());
+        env.insert("KANVO_NOW", "1997-05-10T09:30");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOZU_PRINT_VIEW", "1");
+        hozu.setProcessEnvironment(env);
+        hozu.start(QStringLiteral(HOZU_EXE), arguments);
+        QVERIFY(hozu.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(FindWindowByCaption("Hozu"), 20000);
+
+        QVERIFY(CloseWindowByCaption("Hozu"));
+        QVERIFY(hozu.waitForFinished(20000));
+        QCOMPARE(hozu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hozu.exitCode(), 0);
+        QVERIFY(!FindWindowByCaption("Hozu"));
+
+        const QStringList lines = QString::fromUtf8(hozu.readAllStandardOutput()).split(u'\n');
+        for (const QString& line : shown) QVERIFY2(lines.contains(line), qPrintable(line));
+        // The program only read the file.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(cp932::Decode(file.readAll()),
+                 QStringLiteral("97/05/20 締め切り ▼\r\n本文\r\n97/05/10 休日出勤*\r\n"));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+QTEST_GUILESS_MAIN(HozuEndToEndTest)
+#include "hozu_e2e_test.moc"
