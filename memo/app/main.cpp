@@ -1,0 +1,29 @@
+#include <QApplication>
+#include <QStringList>
+
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/japanese_fonts.h"
+#include "common/platform/ui/window_channel.h"
+#include "memo/window/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kanvo"));
+    RegisterJapaneseFontSubstitutions();
+    // The help memo file ships beside the program and is copied into the
+    // program folder the first time it is missing there.
+    InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
+
+    // The command line, taken whole, is the memo file to open.
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+
+    MainWindow window;
+    window.Startup(commandLine);
+    window.show();
+
+    // Another program (Hozu, or a second Kanvo) can ask this window to close
+    // through the same close sequence as the close box.
+    WindowChannelServer channel(QStringLiteral("Kanvo"));
+    QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
+    return app.exec();
+}

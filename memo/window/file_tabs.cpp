@@ -1,0 +1,213 @@
+// Memo files as tabs: building the tab list, switching, New, Open, Save as, help.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabBar>
+
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/busy_cursor.h"
+#include "common/platform/ui/prompt_service.h"
+#include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+#include "memo/window/file_tab_strip.h"
+#include "memo/window/main_window.h"
+#include "memo/window/memo_file_list.h"
+
+namespace {
+
+// Error number of the start-up report for a memo folder that is not there.
+constexpr int kPathNotFound = 76;
+
+QString KvnFilter() {
+    return QStringLiteral("Kanvo File (*.KVN)|*.KVN|All Files (*.*)|*.*|");
+}
+
+// The dialogs' default extension: a name without one gets ".KVN".
+QString WithDefaultExtension(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.fileName().contains(u'.') && !info.exists()) return path + QStringLiteral(".KVN");
+    return path;
+}
+
+// New and Open take the chosen name in upper case; only the file name is
+// changed, since the folders of a path here keep their case.
+QString UpperCaseName(const QString& path) {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath()).filePath(info.fileName().toUpper());
+}
+
+}  // namespace
+
+QString MainWindow::ResolveNoCase(const QString& path) const {
+    if (QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    return FindNoCase(info.absolutePath(), info.fileName());
+}
+
+void MainWindow::RemoveStartupPlaceholderTab() {
+    QTabBar* bar = tabStrip1_->Bar();
+    const int last = bar->count() - 1;
+    if (last >= 0 && !bar->tabData(last).isValid()) bar->removeTab(last);
+}
+
+void MainWindow::BuildFileTabs() {
+    QTabBar* bar = tabStrip1_->Bar();
+    for (int i = 0; i < fileTabCount_ && bar->count() > 0; ++i) bar->removeTab(0);
+    fileTabCount_ = 0;
+    memoFileNames_.clear();
+
+    const QFileInfo info(currentPath_);
+    const QString dir = info.absolutePath();
+    if (!QDir(dir).exists() || !QDir::setCurrent(dir)) {
+        const QString text =
+            QStringLiteral("パスが見つかりません: %1").arg(QDir::toNativeSeparators(dir));
+        if (inStartup_) {
+            StartupErrorReport(text, kPathNotFound);
+        } else {
+            Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok,
+                              PromptIcon::Warning);
+        }
+        return;
+    }
+    memoFileDir_ = dir;
+    currentPath_ = ResolveNoCase(currentPath_);
+    const QString name = QFileInfo(currentPath_).fileName();
+    const QStringList names = memo_files::MemoFileNames(dir, name);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = QDir(dir).filePath(names[i]);
+        bar->insertTab(i, memo_files::TabCaption(names[i]));
+        bar->setTabData(i, path);
+        memoFileNames_ << path;
+    }
+    fileTabCount_ = int(names.size());
+    if (!names.isEmpty() && memoFileNames_.first() == currentPath_) bar->setCurrentIndex(0);
+}
+
+void MainWindow::SwitchToTab(int index) {
+    if (index < 0 || index >= memoFileNames_.size()) return;
+    if (helpShown_) {
+        // The tabs name files of the user's folder: back there first.
+        helpShown_ = false;
+        QDir::setCurrent(memoFileDir_);
+    }
+    const QString path = memoFileNames_[index];
+    if (path == currentPath_) return;
+    BusyCursor busy;
+    undoState_ = ::UndoState::None;
+    memo::DeleteCopies(currentPath_);
+    currentPath_ = path;
+    memo::DeleteCopies(currentPath_);
+    LoadMemoIndex();
+    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+}
+
+void MainWindow::NewMemoFile() {
+    int filterIndex = 1;
+    const std::optional<QString> chosen = Prompts().OpenFileName(
+        QStringLiteral("新規作成"), memoFileDir_,
+        QStringLiteral("Kvn File (*.KVN)|*.KVN|All Files (*.*)|*.*|"), &filterIndex);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString target = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
+    const QFileInfo existing(target);
+    if (existing.exists() && existing.size() > 0) {
+        const PromptAnswer answer = Prompts().Message(
+            QStringLiteral("%1 はすでにあります。\n中のメモを消して空のメモファイルにしますか？")
+                .arg(QDir::toNativeSeparators(target)),
+            QStringLiteral("新規作成"), PromptButtons::YesNo, PromptIcon::Question);
+        if (answer != PromptAnswer::Yes) return;
+    }
+    memo::DeleteCopies(currentPath_);
+    AtomicFile empty(target, TempPathFor(target));
+    if (!(empty.Open() && empty.Commit())) {
+        Prompts().Message(
+            QStringLiteral("メモファイルを作れませんでした。\n%1").arg(empty.Error().ToString()),
+            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+    }
+    helpShown_ = false;
+    undoState_ = ::UndoState::None;
+    currentPath_ = ResolveNoCase(ProgramDir() + QStringLiteral("KANVO.KVN"));
+    memo::DeleteCopies(currentPath_);
+    BuildFileTabs();
+    LoadMemoIndex();
+    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+}
+
+void MainWindow::OpenMemoFile() {
+    int filterIndex = 1;
+    const std::optional<QString> chosen = Prompts().OpenFileName(
+        QStringLiteral("ファイル読込"), memoFileDir_, KvnFilter(), &filterIndex);
+    if (!chosen || chosen->isEmpty()) return;
+    helpShown_ = false;
+    currentPath_ = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
+    memo::DeleteCopies(currentPath_);
+    BuildFileTabs();
+    undoState_ = ::UndoState::None;
+    LoadMemoIndex();
+    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+}
+
+void MainWindow::SaveMemoFileAs() {
+    int filterIndex = 1;
+    const std::optional<QString> chosen = Prompts().OpenFileName(
+        QStringLiteral("ファイル保存"), memoFileDir_, KvnFilter(), &filterIndex);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString target = WithDefaultExtension(*chosen);
+    // Saving a file onto itself keeps its memos: no copy, and no return to
+    // its initial state, which would take them away again.
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(currentPath_).absoluteFilePath()) {
+        FileError error;
+        if (QFileInfo::exists(currentPath_)) {
+            error = AtomicCopy(currentPath_, target, TempPathFor(target));
+        } else {
+            AtomicFile empty(target, TempPathFor(target));
+            if (!(empty.Open() && empty.Commit())) error = empty.Error();
+        }
+        if (!error.Ok()) {
+            // The edits stay in the current file when they could not be saved elsewhere.
+            Prompts().Message(
+                QStringLiteral("メモファイルを保存できませんでした。\n%1").arg(error.ToString()),
+                QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+            return;
+        }
+        RevertToInitial();
+    }
+    Prompts().Message(QStringLiteral("メモを") + *chosen + QStringLiteral("で保存しました"),
+                      QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::None);
+    BuildFileTabs();
+}
+
+void MainWindow::ShowHelp() {
+    const QString programDir = ProgramDir();
+    QDir::setCurrent(programDir);
+    InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
+    const QString help = FindNoCase(programDir, QStringLiteral("KanvoHLP.KVN"));
+    if (!QFileInfo::exists(help)) {
+        Prompts().Message(QStringLiteral("ヘルプファイル（KanvoHLP.KVN）が見つかりません"),
+                          QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        QDir::setCurrent(memoFileDir_);
+        return;
+    }
+    if (!helpShown_) {
+        // Help keeps its own copies (derived from its own name); the user's
+        // file, its copies and its undo wait untouched until help ends.
+        previousPath_ = currentPath_;
+        previousUndoState_ = undoState_;
+    }
+    helpShown_ = true;
+    undoState_ = ::UndoState::None;
+    currentPath_ = help;
+    LoadMemoIndex();
+    SelectRow(0);
+    ShowSelectedMemo();
+    if (hooks_.openSelectedMemo) hooks_.openSelectedMemo();
+}
+
+void MainWindow::LeaveHelp() {
+    if (!helpShown_) return;
+    helpShown_ = false;
+    currentPath_ = previousPath_;
+    undoState_ = previousUndoState_;
+    QDir::setCurrent(memoFileDir_);
+    LoadMemoIndex();
+}

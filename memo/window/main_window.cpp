@@ -1,0 +1,507 @@
+#include "memo/window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include "common/platform/launcher.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/twips.h"
+#include "common/platform/ui/window_channel.h"
+#include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+#include "memo/window/about_box.h"
+#include "memo/window/edit_rules.h"
+#include "memo/window/file_tab_strip.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/toolbar_pictures.h"
+
+namespace {
+
+// Toolbar images from left to right: 0, 1, 2, 3, 5, 7, 9, 4, then the print
+// button, image 8, undo, register, title box and new/close.
+constexpr int kToolbarOrder[] = {0, 1, 2, 3, 5, 7, 9, 4};
+constexpr int kImageSize = 375;
+constexpr int kImageStep = 360;
+constexpr int kImage8Left = 3360;
+constexpr int kPanelTop = 480;
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), editState_(nullptr) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kanvo"));
+    CreateControls();
+    CreateMenus();
+    ConnectControls();
+    editState_ = EditState(ssCommand2_);
+    editState_.SetFlag(EditState::Flag::Initial);
+    editState_.SetUpdate(false);
+    ApplyFont(grid2_, settings_.gridFont);
+    ApplyFont(text1_, settings_.text1Font);
+    ApplyFont(text2_, settings_.text2Font);
+    resize(twips::ToPixels(memo::kBaseWidth), twips::ToPixels(memo::kBaseHeight));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls() {
+    auto* surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("Form1Surface"));
+    setCentralWidget(surface);
+
+    tabStrip1_ = new FileTabStrip(surface);
+    tabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
+    twips::Place(tabStrip1_, 60, 480, 8495, 3630);
+
+    grid2_ = new IndexGrid(surface);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    twips::Place(grid2_, 120, 960, 4575, 3040);
+
+    text2_ = new QPlainTextEdit(surface);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text2_->setTabChangesFocus(true);
+    text2_->document()->setDocumentMargin(1);
+    twips::Place(text2_, 4800, 60, 3615, 405);
+
+    text1_ = new QPlainTextEdit(surface);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    twips::Place(text1_, 4740, 960, 3700, 3040);
+
+    picture2_ = new QLabel(surface);
+    picture2_->setObjectName(QStringLiteral("Picture2"));
+    picture2_->setAutoFillBackground(true);
+    QPalette white = picture2_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picture2_->setPalette(white);
+    picture2_->hide();
+    twips::Place(picture2_, 4740, 960, 3700, 2660);
+
+    hScroll1_ = new QScrollBar(Qt::Horizontal, surface);
+    hScroll1_->setObjectName(QStringLiteral("HScroll1"));
+    hScroll1_->setRange(1, 11);
+    hScroll1_->setSingleStep(2);
+    hScroll1_->setPageStep(2);
+    hScroll1_->setValue(3);
+    hScroll1_->hide();
+    twips::Place(hScroll1_, 4740, 4380, 1800, 255);
+
+    // Pen colours: black, red, blue, green, yellow, magenta, white.
+    const quint32 ribbonColours[7] = {0x000000, 0x0000FF, 0xFF0000, 0x008000,
+                                      0x00FFFF, 0xFF00FF, 0xFFFFFF};
+    for (int i = 0; i < 7; ++i) {
+        auto* ribbon = new QPushButton(surface);
+        ribbon->setObjectName(Indexed("SSRibbon1", i));
+        ribbon->setCheckable(true);
+        ribbon->setAutoExclusive(true);
+        ribbon->setStyleSheet(
+            QStringLiteral("background-color: %1;").arg(vbcolor::ToColor(ribbonColours[i]).name()));
+        ribbon->hide();
+        twips::Place(ribbon, 6660 + 270 * i, 4380, 255, 255);
+        ribbons_ << ribbon;
+    }
+    ribbons_.first()->setChecked(true);
+
+    const int imagePixels = twips::ToPixels(kImageSize);
+    for (int i = 0; i < 10; ++i) {
+        auto* image = new QLabel(surface);
+        image->setObjectName(Indexed("Image3", i));
+        image->setPixmap(toolbar_pictures::Picture(i, imagePixels, false));
+        image->setScaledContents(true);
+        image->setEnabled(false);  // the toolbar actions come with their features
+        images3_ << image;
+        auto* pressed = new QLabel(surface);
+        pressed->setObjectName(Indexed("Image4", i));
+        pressed->setPixmap(toolbar_pictures::Picture(i, imagePixels, true));
+        pressed->hide();
+        images4_ << pressed;
+    }
+    for (int k = 0; k < 8; ++k) {
+        twips::Place(images3_[kToolbarOrder[k]], kImageStep * k, 60, kImageSize, kImageSize);
+    }
+    twips::Place(images3_[8], kImage8Left, 60, kImageSize, kImageSize);
+    twips::Place(images3_[6], 0, 60, kImageSize, kImageSize);
+    images3_[6]->hide();
+    image5_ = new QLabel(surface);
+    image5_->setObjectName(QStringLiteral("Image5"));
+    image5_->hide();
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(surface);
+        label->setObjectName(Indexed("Label1", i));
+        label->hide();
+        labels1_ << label;
+    }
+
+    ssCommand4_ = new QPushButton(surface);
+    ssCommand4_->setObjectName(QStringLiteral("SSCommand4"));
+    ssCommand4_->setIcon(QIcon(toolbar_pictures::Picture(-1, imagePixels, false)));
+    ssCommand4_->setText(QStringLiteral("印"));
+    ssCommand4_->setEnabled(false);  // printing comes with its feature
+    twips::Place(ssCommand4_, 2940, 60, 375, 375);
+
+    ssCommand1_ = new QPushButton(QStringLiteral("∩"), surface);
+    ssCommand1_->setObjectName(QStringLiteral("SSCommand1"));
+    QFont undoFont(QStringLiteral("ＭＳ ゴシック"));
+    undoFont.setBold(true);
+    ssCommand1_->setFont(undoFont);
+    EditState::SetForeColor(ssCommand1_, 0x808080);
+    twips::Place(ssCommand1_, 3780, 60, 255, 375);
+
+    ssCommand2_ = new QPushButton(EditState::AddCaption(), surface);
+    ssCommand2_->setObjectName(QStringLiteral("SSCommand2"));
+    twips::Place(ssCommand2_, 4200, 60, 555, 375);
+
+    ssCommand3_ = new QPushButton(QStringLiteral("終了"), surface);
+    ssCommand3_->setObjectName(QStringLiteral("SSCommand3"));
+    twips::Place(ssCommand3_, 8460, 60, 615, 375);
+
+    for (QPushButton* button : {ssCommand1_, ssCommand2_, ssCommand3_, ssCommand4_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("padding: 0px;"));
+    }
+
+    ssPanel1_ = new QLabel(surface);
+    ssPanel1_->setObjectName(QStringLiteral("SSPanel1"));
+    ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ssPanel1_->setAlignment(Qt::AlignCenter);
+    ssPanel1_->setAutoFillBackground(true);
+    QPalette tip = ssPanel1_->palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
+    ssPanel1_->setPalette(tip);
+    ssPanel1_->hide();
+    twips::Place(ssPanel1_, 0, kPanelTop, 990, 270);
+
+    // Non-visual controls of the original form keep their names for the
+    // features that use them (serial port, common dialogs).
+    auto* comm = new QObject(this);
+    comm->setObjectName(QStringLiteral("MSComm1"));
+    auto* dialog = new QObject(this);
+    dialog->setObjectName(QStringLiteral("CommonDialog1"));
+
+    // Stacking: the tab strip frames, everything else lies on it.
+    tabStrip1_->lower();
+    ssPanel1_->raise();
+
+    tabStrip1_->Bar()->addTab(QStringLiteral("Tab1"));  // placeholder until start-up
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             text1_, text2_, grid2_, tabStrip1_, tabStrip1_->Bar(), picture2_, surface, ssCommand1_,
+             ssCommand2_, ssCommand3_, ssCommand4_}) {
+        w->installEventFilter(this);
+    }
+    text1_->viewport()->installEventFilter(this);
+    text2_->viewport()->installEventFilter(this);
+    grid2_->viewport()->installEventFilter(this);
+}
+
+QMenu* MainWindow::AddMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    menus_.insert(QLatin1String(name), menu);
+    return menu;
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& caption, bool enabled) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+    actions_.insert(QLatin1String(name), action);
+    return action;
+}
+
+void MainWindow::CreateMenus() {
+    // Items of features that are not built yet exist but stay disabled.
+    constexpr bool kLater = false;
+
+    QMenu* file = AddMenu(nullptr, "mnFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
+    AddItem(file, "mnNew", QStringLiteral("新規作成(&N)"));
+    AddItem(file, "mnOpen", QStringLiteral("開く(&O)..."));
+    AddItem(file, "mnSave", QStringLiteral("名前を付けて保存(&S)"));
+    file->addSeparator();
+    AddItem(file, "mnToroku", QStringLiteral("何でもメモ☆(&F)"), kLater);
+    file->addSeparator();
+    AddItem(file, "mnPrint", QStringLiteral("印刷(&P)"), kLater);
+    file->addSeparator();
+    AddItem(file, "mnExit", QStringLiteral("Kanvoの終了(&X)"));
+
+    QMenu* edit = AddMenu(nullptr, "mnEdit", QStringLiteral("編集(&E)"));
+    AddItem(edit, "mnClear", QStringLiteral("新規記入(&C)"));
+    AddItem(edit, "mnAdd", QStringLiteral("メモ登録(&A)"));
+    AddItem(edit, "mnOrg", QStringLiteral("最初に戻す(&O)"), false);
+    edit->addSeparator();
+    AddItem(edit, "mnMemo", QStringLiteral("編集(&E)"));
+    edit->addSeparator();
+    AddItem(edit, "EditCut", QStringLiteral("切り取り(&T)"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    AddItem(edit, "EditCopy", QStringLiteral("コピー(&C)"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    AddItem(edit, "EditPaste", QStringLiteral("貼り付け(&P)"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    AddItem(edit, "EditDel", QStringLiteral("削除(&D)"));
+    edit->addSeparator();
+    AddItem(edit, "mnDel", QStringLiteral("メモ削除(&R)"), kLater);
+    edit->addSeparator();
+    AddItem(edit, "mnSound", QStringLiteral("♪音メモ(&S)"), kLater);
+    AddItem(edit, "mnNandemo", QStringLiteral("☆何でもメモ(&N)"), kLater);
+    AddItem(edit, "mnHyper", QStringLiteral("★ハイパーメモ(&H)"), kLater);
+    AddItem(edit, "mnDr", QStringLiteral("≡手書きメモ"), kLater);
+    AddItem(edit, "mnTel", QStringLiteral("℡ダイヤル(&T)"), kLater);
+    edit->addSeparator();
+    AddItem(edit, "mnSetHZ", QStringLiteral("〆ｽｹｼﾞｭｰﾙ登録(&J)"), kLater);
+
+    QMenu* view = AddMenu(nullptr, "mnView", QStringLiteral("表示(&V)"));
+    QMenu* title = AddMenu(view, "mnTitle", QStringLiteral("ﾀｲﾄﾙの表示方法"));
+    QMenu* non = AddMenu(title, "mnNon", QStringLiteral("ﾀｲﾄﾙのみ表示"));
+    AddItem(non, "mnNon0", QStringLiteral("ﾀｲﾄﾙ欄を広く"));
+    AddItem(non, "mnNon1", QStringLiteral("ﾀｲﾄﾙ欄は標準"));
+    AddItem(non, "mnNon2", QStringLiteral("ﾀｲﾄﾙ欄を狭く"));
+    AddItem(title, "mnD", QStringLiteral("日付も表示"));
+    AddItem(title, "mnDT", QStringLiteral("日付+時刻も表示"));
+    view->addSeparator();
+    AddItem(view, "mnSort", QStringLiteral("ABCｿｰﾄ(&S)"), kLater);
+    QMenu* dateSort = AddMenu(view, "mnDSort", QStringLiteral("日付ｿｰﾄ(&D)"));
+    dateSort->menuAction()->setEnabled(kLater);
+    AddItem(dateSort, "mnOld", QStringLiteral("昇順"), kLater);
+    AddItem(dateSort, "mnN", QStringLiteral("降順"), kLater);
+    view->addSeparator();
+    AddItem(view, "mnHozu", QStringLiteral("ｽｹｼﾞｭｰﾙ表示(&J)"), kLater);
+    view->addSeparator();
+    AddItem(view, "mnReview", QStringLiteral("再表示(&R)"));
+
+    QMenu* search = AddMenu(nullptr, "mnSearch", QStringLiteral("検索(&S)"));
+    AddItem(search, "mnFind", QStringLiteral("文字列の検索(&F)"), kLater);
+    AddItem(search, "mnNext", QStringLiteral("次を検索(&N)"), kLater)
+        ->setShortcut(QKeySequence(Qt::Key_F3));
+
+    QMenu* option = AddMenu(nullptr, "mnOption", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    AddItem(option, "mnSet", QStringLiteral("環境設定(&S)"), kLater);
+    option->addSeparator();
+    QAction* indent = AddItem(option, "mnIndent", QStringLiteral("自動ｲﾝﾃﾞﾝﾄ(&I)"));
+    indent->setCheckable(true);
+    indent->setChecked(true);
+    option->addSeparator();
+    QMenu* font = AddMenu(option, "mnFont", QStringLiteral("ﾌｫﾝﾄ変更(&F)"));
+    AddItem(font, "mnTFont", QStringLiteral("ﾀｲﾄﾙ文字"));
+    AddItem(font, "mnMFont", QStringLiteral("ﾒﾓ文字"));
+
+    QMenu* help = AddMenu(nullptr, "mnH", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    AddItem(help, "mnHELP", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->addSeparator();
+    AddItem(help, "mnAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+}
+
+void MainWindow::ConnectControls() {
+    auto on = [this](const char* name, auto slot) {
+        connect(actions_.value(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnNew", [this] { NewMemoFile(); });
+    on("mnOpen", [this] { OpenMemoFile(); });
+    on("mnSave", [this] { SaveMemoFileAs(); });
+    on("mnExit", [this] { close(); });
+    on("mnClear", [this] {
+        SetBoxText(text1_, QString());
+        SetBoxText(text2_, QString());
+    });
+    on("mnAdd", [this] { RegisterMemo(); });
+    on("mnOrg", [this] { RevertToInitial(); });
+    on("mnMemo", [this] { OpenInEditor(); });
+    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditDel"}) {
+        const QString key = QLatin1String(name);
+        on(name, [this, key] { EditMenuCommand(key); });
+    }
+    on("mnNon0", [this] { ApplyTitleColumnMode(QStringLiteral("NO")); });
+    on("mnNon1", [this] { ApplyTitleColumnMode(QStringLiteral("N1")); });
+    on("mnNon2", [this] { ApplyTitleColumnMode(QStringLiteral("N2")); });
+    on("mnD", [this] { ApplyTitleColumnMode(QStringLiteral("MID")); });
+    on("mnDT", [this] { ApplyTitleColumnMode(QStringLiteral("YES")); });
+    on("mnReview", [this] { LoadMemoIndex(); });
+    connect(actions_.value(QStringLiteral("mnIndent")), &QAction::toggled, this,
+            [this](bool checked) { settings_.autoIndent = checked; });
+    on("mnTFont", [this] { ChooseTitleFont(); });
+    on("mnMFont", [this] { ChooseMemoFont(); });
+    on("mnHELP", [this] { ShowHelp(); });
+    on("mnAbout", [this] { ShowAbout(); });
+    connect(menus_.value(QStringLiteral("mnEdit")), &QMenu::aboutToShow, this,
+            &MainWindow::UpdateEditMenu);
+
+    connect(ssCommand1_, &QPushButton::clicked, this, &MainWindow::UndoLastChange);
+    connect(ssCommand2_, &QPushButton::clicked, this, [this] { RegisterMemo(); });
+    connect(ssCommand3_, &QPushButton::clicked, this, &MainWindow::ClearMemo);
+    connect(text1_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(true); });
+    connect(text2_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(false); });
+    connect(grid2_, &IndexGrid::RowPressed, this, &MainWindow::RowPressed);
+    connect(grid2_, &IndexGrid::PointerMoved, ssPanel1_, &QWidget::hide);
+    connect(grid2_, &QTableWidget::cellClicked, grid2_->viewport(), qOverload<>(&QWidget::update));
+    connect(grid2_, &IndexGrid::RowDoubleClicked, this, [this] {
+        if (hooks_.openSelectedMemo) hooks_.openSelectedMemo();
+    });
+    connect(tabStrip1_->Bar(), &QTabBar::tabBarClicked, this, &MainWindow::SwitchToTab);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+            if (watched == ssCommand1_) {
+                ShowTooltipPanel(ssCommand1_, QStringLiteral("アンドゥ"));
+            } else if (watched == ssCommand2_) {
+                ShowTooltipPanel(ssCommand2_, QStringLiteral("メモの") + editState_.Caption());
+            } else if (watched == ssCommand4_) {
+                ShowTooltipPanel(ssCommand4_, QStringLiteral("メモ印刷"));
+            } else if (watched != ssCommand3_) {
+                ssPanel1_->hide();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == ssCommand4_) ssPanel1_->hide();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && watched == text2_) {
+                // The title box holds one line: Enter moves on to the body.
+                text1_->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            if (enter && watched == text1_ && !(key->modifiers() & Qt::ShiftModifier)) {
+                enterCaret_ = text1_->textCursor().selectionStart();
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            if (watched == text1_) {
+                const QString title = text2_->toPlainText();
+                const QString line = edit_rules::FirstLine(title);
+                if (line != title) SetBoxText(text2_, line);
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowTooltipPanel(QWidget* over, const QString& caption) {
+    const QRect place = twips::GeometryInTwips(over);
+    const QRect panel = twips::GeometryInTwips(ssPanel1_);
+    twips::Place(ssPanel1_, place.x(), kPanelTop, panel.width(), panel.height());
+    ssPanel1_->setText(caption);
+    ssPanel1_->show();
+    ssPanel1_->raise();
+}
+
+QPlainTextEdit* MainWindow::FocusedBox() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == text1_) return text1_;
+    if (focus == text2_) return text2_;
+    return nullptr;
+}
+
+void MainWindow::UpdateEditMenu() {
+    const bool selected =
+        text1_->textCursor().hasSelection() || text2_->textCursor().hasSelection();
+    for (const char* name : {"EditCut", "EditDel", "EditCopy"}) {
+        actions_.value(QLatin1String(name))->setEnabled(selected);
+    }
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    actions_.value(QStringLiteral("EditPaste"))->setEnabled(clip && clip->hasText());
+}
+
+void MainWindow::EditMenuCommand(const QString& name) {
+    QPlainTextEdit* box = FocusedBox();
+    if (!box) return;
+    QTextCursor cursor = box->textCursor();
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString selected = edit_rules::ToBoxText(
+        cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    if (name == QLatin1String("EditCut")) {
+        clipboard->setText(selected);
+        cursor.removeSelectedText();
+        box->setTextCursor(cursor);
+        actions_.value(QStringLiteral("EditPaste"))->setEnabled(true);
+    } else if (name == QLatin1String("EditCopy")) {
+        clipboard->setText(selected);
+        actions_.value(QStringLiteral("EditPaste"))->setEnabled(true);
+    } else if (name == QLatin1String("EditPaste")) {
+        cursor.insertText(edit_rules::ToBoxText(clipboard->text()));
+        box->setTextCursor(cursor);
+    } else if (name == QLatin1String("EditDel")) {
+        cursor.removeSelectedText();
+        box->setTextCursor(cursor);
+    }
+}
+
+void MainWindow::OpenInEditor() {
+    // The stored editor stays "Notepad.exe"; where no such program exists the
+    // desktop's default application for the file takes its place.
+    QStringList command = SplitCommandLine(settings_.editorProgram);
+    LaunchResult result;
+    if (!command.isEmpty()) {
+        const QString program = command.takeFirst();
+        result = StartDetached(program, command << currentPath_);
+    }
+    if (!result.started) {
+        const LaunchResult desktop = OpenWithDesktop(currentPath_);
+        if (desktop.started) return;
+        Prompts().Message(QStringLiteral("エディタを起動できませんでした。\n%1\n%2")
+                              .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
+                                   desktop.error),
+                          QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+    }
+}
+
+void MainWindow::ShowAbout() {
+    if (!about_) about_ = new AboutBox(this);
+    about_->ShowWithTimer();
+}
+
+void MainWindow::ReportFileError(const FileError& error, const QString& lead, int number) {
+    const QString text = lead + QLatin1Char('\n') + error.ToString();
+    if (inStartup_) {
+        StartupErrorReport(text, number);
+    } else {
+        Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (editState_.IsUnsaved() && !AskSaveFirst(QStringLiteral("終了する前にメモを"))) {
+        event->ignore();
+        return;
+    }
+    if (FindWindowByCaption(QStringLiteral("Hozu"))) {
+        CloseWindowByCaption(QStringLiteral("Hozu"));
+    }
+    const Qt::WindowStates state = windowState();
+    if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        WriteSettings();
+    }
+    memo::DeleteCopies(currentPath_);
+    if (helpShown_ && !previousPath_.isEmpty()) memo::DeleteCopies(previousPath_);
+    if (about_) about_->close();
+    closing_ = true;
+    event->accept();
+}

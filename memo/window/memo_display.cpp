@@ -1,0 +1,120 @@
+// The memo store on the widgets: the index grid and the title and body boxes.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "common/platform/ui/prompt_service.h"
+#include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+#include "memo/window/edit_rules.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/main_window.h"
+
+namespace {
+// Error number of the start-up report for a memo file that cannot be read.
+constexpr int kFileAccessError = 75;
+}  // namespace
+
+void MainWindow::SetBoxText(QPlainTextEdit* box, const QString& text) {
+    // Like the original boxes, setting the text they already hold is no change.
+    if (box->toPlainText() != text) box->setPlainText(text);
+}
+
+QString MainWindow::GridCellText(int row, int column) const {
+    const QTableWidgetItem* item = grid2_->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void MainWindow::SelectRow(int row, int column) {
+    if (row >= 0 && row < grid2_->rowCount()) grid2_->setCurrentCell(row, column);
+}
+
+void MainWindow::LoadMemoIndex() {
+    grid2_->setEnabled(true);
+    grid2_->show();
+    if (movingHeader_.isEmpty()) {
+        SetBoxText(text1_, QString());
+        SetBoxText(text2_, QString());
+    }
+    const memo::MemoIndex index = memo::ReadMemoIndex(currentPath_);
+    if (!index.error.Ok()) {
+        ReportFileError(index.error, QStringLiteral("メモファイルを読み込めません。"),
+                        kFileAccessError);
+    }
+    const int count = int(index.entries.size());
+    grid2_->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        grid2_->setItem(row, 0, new QTableWidgetItem(index.entries[row].title));
+        grid2_->setItem(row, 1, new QTableWidgetItem(index.entries[row].stamp));
+    }
+    lastMemoRow_ = count - 1;
+    if (count == 0) {
+        grid2_->setEnabled(false);
+        grid2_->hide();
+    }
+    SelectRow(0, 0);
+}
+
+void MainWindow::ShowSelectedMemo() {
+    SetBoxText(text1_, QString());
+    SetBoxText(text2_, QString());
+    if (grid2_->currentColumn() == 1) grid2_->setCurrentCell(grid2_->currentRow(), 0);
+    const int row = grid2_->currentRow();
+    QString title;
+    QString body;
+    if (row >= 0 && row <= lastMemoRow_) {
+        title = GridCellText(row, 0);
+        const QString stamp = GridCellText(row, 1);
+        renamableMemo_ = memo::IsFixedStamp(stamp);
+        const memo::MemoBody found = memo::ReadMemoBody(currentPath_, title, stamp);
+        if (!found.error.Ok()) {
+            // An unreadable file leaves both boxes empty.
+            ReportFileError(found.error, QStringLiteral("メモを読み込めません。"),
+                            kFileAccessError);
+        } else if (found.found) {
+            SetBoxText(text2_, title.startsWith(QStringLiteral("〆"))
+                                   ? title + QLatin1Char(' ') + stamp
+                                   : title);
+            body = found.body;
+            SetBoxText(text1_, edit_rules::ToBoxText(body));
+        }
+        // After the boxes are filled, so their change events leave no unsaved mark.
+        editState_.SetFlag(EditState::Flag::Nothing);
+    }
+    if (!title.startsWith(QStringLiteral("≡"))) {
+        drawingMode_ = false;
+        text1_->show();
+        hScroll1_->hide();
+        picture2_->hide();
+        for (QPushButton* ribbon : ribbons_) ribbon->hide();
+    } else if (hooks_.showDrawing) {
+        hooks_.showDrawing(body);
+    }
+}
+
+void MainWindow::RowPressed() {
+    if (hooks_.closeHyperEditor) hooks_.closeHyperEditor();
+    if (editState_.IsUnsaved()) {
+        const int clicked = grid2_->currentRow();
+        const PromptAnswer answer = Prompts().Message(
+            edit_rules::SavePromptText(QStringLiteral("メモを表示する前にメモを"),
+                                       editState_.Caption()),
+            QStringLiteral("Kanvo"), PromptButtons::YesNoCancel, PromptIcon::Question);
+        if (answer == PromptAnswer::Cancel) {
+            // The boxes keep the edited memo, so the selection goes back to
+            // it: an update must not land on the clicked memo.
+            SelectRow(editedRow_);
+            return;
+        }
+        if (answer == PromptAnswer::Yes) {
+            SelectRow(editedRow_);
+            if (RegisterMemo() == RegisterResult::Failed) return;
+            // A new memo went in at the top and pushed the clicked one down.
+            const int shown =
+                lastRegisterAdded_ && clicked + 1 <= lastMemoRow_ ? clicked + 1 : clicked;
+            SelectRow(shown);
+        }
+    }
+    ShowSelectedMemo();
+}

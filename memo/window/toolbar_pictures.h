@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// Simple pictures for the toolbar images Image3(0..9): the mark of each
+// special-memo action on a raised square, drawn in code.
+namespace toolbar_pictures {
+
+// The tooltip text of toolbar image `index` (0..9).
+QString TooltipText(int index);
+QPixmap Picture(int index, int sizePixels, bool pressed);
+
+}  // namespace toolbar_pictures
