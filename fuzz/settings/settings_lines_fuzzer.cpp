@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the settings reader as the lines of a file, then
 // checks that what would be written reads back to itself.
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +27,21 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
+// The same bytes read from a file must give what the line split above gave.
+void CheckFileReader(const QByteArray& bytes, const memo::KanvoSettings& fromLines) {
+    static const QString path =
+        QDir::tempPath() +
+        QStringLiteral("/fuzz_settings_%1.ini").arg(QCoreApplication::applicationPid());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(bytes);
+    file.close();
+    const memo::SettingsReadResult read = memo::ReadSettingsFile(path, memo::KanvoSettings());
+    file.remove();
+    Check(read.ok == !bytes.isEmpty());
+    Check(read.settings == fromLines);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
+
+    CheckFileReader(bytes, settings);
 
     static const QStringList kModes = {{}, "NO", "N1", "N2", "MID", "Yes"};
     Check(kModes.contains(settings.titleColumnMode));
