@@ -106,6 +106,10 @@ bool AtomicFile::Open() {
         return Fail("open", temp_, err);
     }
 #endif
+    // Rewrites hand over one record at a time; large blocks keep the number
+    // of system calls near that of a plain copy.
+    buffer_.resize(1 << 18);
+    std::setvbuf(file_, buffer_.data(), _IOFBF, static_cast<size_t>(buffer_.size()));
     return true;
 }
 
@@ -180,6 +184,34 @@ FileError AtomicCopy(const QString& source, const QString& target, const QString
     std::fclose(in);
     if (!out.Commit()) return out.Error();
     return {};
+}
+
+FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath) {
+#ifdef Q_OS_WIN
+    return AtomicCopy(source, target, tempPath);
+#else
+    const QByteArray temp = QFile::encodeName(tempPath);
+    ::unlink(temp.constData());
+    if (Injected(FileStep::Open, tempPath)) return FileError::Of(tempPath, "open", Reason(EIO));
+    if (::link(QFile::encodeName(source).constData(), temp.constData()) != 0) {
+        const int err = errno;
+        if (err == EPERM || err == EXDEV || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS) {
+            return AtomicCopy(source, target, tempPath);
+        }
+        if (err == ENOENT) return FileError::Of(source, "read", Reason(err));
+        return FileError::Of(tempPath, "open", Reason(err));
+    }
+    errno = 0;
+    if (Injected(FileStep::Rename, target) || !RenameOver(tempPath, target)) {
+        const int err = errno ? errno : EIO;
+        ::unlink(temp.constData());
+        return FileError::Of(target, "rename", Reason(err));
+    }
+    // rename() does nothing when both names already are the same file.
+    ::unlink(temp.constData());
+    // The folder is synced by the replace that follows in the same folder.
+    return {};
+#endif
 }
 
 QString TempPathFor(const QString& target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdio>
@@ -49,12 +50,21 @@ private:
     QString target_;
     QString temp_;
     std::FILE* file_ = nullptr;
+    QByteArray buffer_;  // the stream's buffer; outlives file_
     FileError error_;
     bool committed_ = false;
 };
 
 // Copies source over target through tempPath (same rules as AtomicFile).
 FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath);
+
+// Gives source's current content a second name, target, without copying:
+// a hard link made under tempPath, then renamed over target. Meant for a
+// snapshot of a file that is about to be replaced by a rename (the file then
+// gets new storage and target alone keeps the old). Falls back to AtomicCopy
+// where the file system has no hard links. Steps: "open" (the link),
+// "rename"; the fault hook sees them as Open and Rename.
+FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath);
 
 // The usual temporary name for a target: its name with ".$$$" appended.
 QString TempPathFor(const QString& target);

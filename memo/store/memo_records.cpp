@@ -1,5 +1,6 @@
 #include "memo/store/memo_records.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/codepage.h"
@@ -95,6 +96,24 @@ FileError RewriteMemoFile(const QString& memoFile,
     if (!completed) return FileError::Of(memoFile, QStringLiteral("cancel"), QString());
     if (!writer.Commit()) return writer.Error();
     return {};
+}
+
+FileError RewriteWithUndoCopy(const QString& memoFile,
+                              const std::function<bool(RecordReader&, RecordWriter&)>& pass) {
+    const bool exists = QFileInfo::exists(memoFile);
+    const QString undo = UndoCopyName(memoFile);
+    if (exists) {
+        if (FileError error = AtomicLink(memoFile, undo, TempFileName(memoFile)); !error.Ok()) {
+            return error;
+        }
+    }
+    FileError error = RewriteMemoFile(memoFile, pass);
+    if (!error.Ok() && exists) {
+        // The undo copy still shares the unchanged file's storage; an edit made
+        // to the file in place (by another program) must not reach it.
+        if (!AtomicCopy(memoFile, undo, TempFileName(memoFile)).Ok()) QFile::remove(undo);
+    }
+    return error;
 }
 
 FileError ReadAllRecords(const QString& memoFile, QList<StoredRecord>* records) {

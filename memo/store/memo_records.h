@@ -61,6 +61,13 @@ private:
 FileError RewriteMemoFile(const QString& memoFile,
                           const std::function<bool(RecordReader&, RecordWriter&)>& pass);
 
+// RewriteMemoFile with the undo copy every change keeps: the file as it was
+// becomes UndoCopy (as a second name for the old content, so the snapshot
+// costs no copy), then the pass runs. When the rewrite fails, the undo copy
+// is made a separate copy of the unchanged file.
+FileError RewriteWithUndoCopy(const QString& memoFile,
+                              const std::function<bool(RecordReader&, RecordWriter&)>& pass);
+
 // Every record of a file in file order (for passes that reorder the whole
 // file). A missing file has none; an unreadable one gives an error.
 FileError ReadAllRecords(const QString& memoFile, QList<StoredRecord>* records);

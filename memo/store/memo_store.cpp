@@ -93,8 +93,7 @@ void DeleteCopies(const QString& memoFile) {
 }
 
 FileError AddMemo(const QString& memoFile, const QString& header, const QString& body) {
-    if (FileError error = MakeUndoCopy(memoFile); !error.Ok()) return error;
-    return RewriteMemoFile(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
+    return RewriteWithUndoCopy(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
         if (!writer.PutNew(header, body)) return false;
         StoredRecord record;
         while (reader.Next(&record)) {
@@ -113,28 +112,28 @@ FileError ReplaceMemo(const QString& memoFile, const QString& title, const QStri
         return FileError::Of(memoFile, QStringLiteral("read"),
                              QStringLiteral("ファイルがありません"));
     }
-    if (FileError error = MakeUndoCopy(memoFile); !error.Ok()) return error;
     int count = 0;
-    FileError error = RewriteMemoFile(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
-        StoredRecord record;
-        bool previousReplaced = false;
-        while (reader.Next(&record)) {
-            // Only header lines are candidates: a body line that happens to
-            // begin with "[title]" and hold the stamp is text, not a record.
-            const bool hit =
-                record.hasHeader && !previousReplaced && MatchesLoose(record.header, title, stamp);
-            previousReplaced = hit;
-            if (!hit) {
-                if (!writer.Put(record)) return false;
-                continue;
+    FileError error =
+        RewriteWithUndoCopy(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
+            StoredRecord record;
+            bool previousReplaced = false;
+            while (reader.Next(&record)) {
+                // Only header lines are candidates: a body line that happens to
+                // begin with "[title]" and hold the stamp is text, not a record.
+                const bool hit = record.hasHeader && !previousReplaced &&
+                                 MatchesLoose(record.header, title, stamp);
+                previousReplaced = hit;
+                if (!hit) {
+                    if (!writer.Put(record)) return false;
+                    continue;
+                }
+                ++count;
+                if (!writer.PutNew(ComposeHeader(newTitle, stamp), body)) {
+                    return false;
+                }
             }
-            ++count;
-            if (!writer.PutNew(ComposeHeader(newTitle, stamp), body)) {
-                return false;
-            }
-        }
-        return true;
-    });
+            return true;
+        });
     if (error.Ok() && replaced) *replaced = count;
     return error;
 }

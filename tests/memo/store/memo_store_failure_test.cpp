@@ -28,22 +28,19 @@ protected:
 struct Operation {
     const char* name;
     std::function<FileError(const QString&)> run;
-    int atomicSteps;  // how many atomic writes the operation makes
 };
 
 const Operation kOperations[] = {
     {"AddMemo",
      [](const QString& path) {
          return memo::AddMemo(path, memo::ComposeHeader("新", "97/05/10 12:30"), "本文");
-     },
-     2},
+     }},
     {"ReplaceMemo",
      [](const QString& path) {
          return memo::ReplaceMemo(path, TitleOf(2), StampOf(2), "新", "本文");
-     },
-     2},
-    {"MakeUndoCopy", [](const QString& path) { return memo::MakeUndoCopy(path); }, 1},
-    {"MakeInitialCopy", [](const QString& path) { return memo::MakeInitialCopy(path); }, 1},
+     }},
+    {"MakeUndoCopy", [](const QString& path) { return memo::MakeUndoCopy(path); }},
+    {"MakeInitialCopy", [](const QString& path) { return memo::MakeInitialCopy(path); }},
 };
 
 TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
@@ -59,7 +56,10 @@ TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
     const QString initial = memo::InitialCopyName(path_);
     for (const Operation& op : kOperations) {
         for (const auto& s : steps) {
-            for (int occurrence = 1; occurrence <= op.atomicSteps; ++occurrence) {
+            // Fail the step at its first, second, ... occurrence until the
+            // operation no longer reaches that many.
+            int failures = 0;
+            for (int occurrence = 1;; ++occurrence) {
                 SCOPED_TRACE(testing::Message() << op.name << " " << s.name << " #" << occurrence);
                 WriteBytes(path_, before);
                 WriteBytes(undo, oldUndo);
@@ -70,7 +70,11 @@ TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
                 });
                 const FileError error = op.run(path_);
                 SetFileFaultHook({});
-                ASSERT_EQ(seen, occurrence) << "the step was never reached";
+                if (seen < occurrence) {
+                    EXPECT_TRUE(error.Ok()) << error.ToString().toStdString();
+                    break;
+                }
+                ++failures;
                 EXPECT_FALSE(error.Ok());
                 EXPECT_EQ(error.step, s.name);
                 EXPECT_FALSE(error.ToString().isEmpty());
@@ -81,7 +85,15 @@ TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
                 // failed) a complete copy of the unchanged file.
                 const QByteArray undoNow = ReadBytes(undo);
                 EXPECT_TRUE(undoNow == oldUndo || undoNow == before);
+                // Whatever happened, an in-place edit of the memo file by
+                // another program does not reach the undo copy.
+                QFile f(path_);
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write("edited elsewhere\r\n");
+                f.close();
+                EXPECT_EQ(ReadBytes(undo), undoNow);
             }
+            EXPECT_GE(failures, 1) << op.name << " never reached " << s.name;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "memo/store/memo_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 
@@ -300,6 +301,30 @@ TEST_F(MemoStoreTest, UndoAndInitialCopies) {
     EXPECT_FALSE(QFileInfo::exists(initial));
     EXPECT_TRUE(QFileInfo::exists(path_));
     memo::DeleteCopies(path_);  // nothing to delete is fine
+}
+
+TEST_F(MemoStoreTest, UndoCopyStaysApartFromTheFile) {
+    // The undo copy shares no storage with the memo file after a change: an
+    // edit made to the memo file in place by another program leaves it alone.
+    const QByteArray before = GeneratedFile(3);
+    WriteBytes(path_, before);
+    ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("x", StampOf(9)), "1").Ok());
+    ASSERT_TRUE(memo::ReplaceMemo(path_, "x", StampOf(9), "y", "2").Ok());
+    const QByteArray afterAdd = Rec("x", StampOf(9), {"1"}) + before;
+    QFile f(path_);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("edited elsewhere\r\n");
+    f.close();
+    EXPECT_EQ(ReadBytes(memo::UndoCopyName(path_)), afterAdd);
+    // A stale undo copy that is another name of the file itself (left by a
+    // killed run) is replaced, not written through.
+    QFile::remove(memo::UndoCopyName(path_));
+    ASSERT_EQ(::link(QFile::encodeName(path_), QFile::encodeName(memo::UndoCopyName(path_))), 0);
+    const QByteArray current = ReadBytes(path_);
+    ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("z", StampOf(9)), "3").Ok());
+    EXPECT_EQ(ReadBytes(memo::UndoCopyName(path_)), current);
+    EXPECT_EQ(ReadBytes(path_), Rec("z", StampOf(9), {"3"}) + current);
+    EXPECT_FALSE(QFileInfo::exists(Temp()));
 }
 
 TEST_F(MemoStoreTest, ReadAllRecordsKeepsEveryByteInOrder) {
