@@ -53,7 +53,7 @@ constexpr double kMaxSettingsNumber = 1e9;
 double SettingsNumber(const QString& text);
 
 // Str(n): decimal, one leading space when not negative, "-" otherwise, no
-// trailing zeros (" 1920", "-15", " 10.5").
+// trailing zeros (" 1920", "-15", " 10.5"); fractions to six places.
 QString StrNumber(double value);
 
 // Upper-cases one character at a time, so positions stay where they were.
@@ -65,7 +65,7 @@ QString UpperSameLength(const QString& line);
 void ApplySettingsLine(const QString& line, KanvoSettings& settings);
 
 struct SettingsReadResult {
-    KanvoSettings settings;  // start with every line applied (start when failed)
+    KanvoSettings settings;  // start with the lines read applied
     bool ok = true;
     // When !ok, for the start-up error report: a Japanese description naming
     // the file and the system error number (ENODATA for an empty file,
