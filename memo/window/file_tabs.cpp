@@ -211,3 +211,7 @@ void MainWindow::LeaveHelp() {
     QDir::setCurrent(memoFileDir_);
     LoadMemoIndex();
 }
+
+QString MainWindow::CurrentMemoFile() const {
+    return QFileInfo(currentPath_).fileName();
+}

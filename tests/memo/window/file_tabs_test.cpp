@@ -1,0 +1,260 @@
+// Memo files as tabs: the tab list, switching, New, Open, Save as and help.
+#include <QTest>
+
+#include "tests/memo/window/window_fixture.h"
+
+namespace {
+
+QString Memo(const QString& title, const QString& stamp, const QString& body) {
+    return QStringLiteral("[%1] %2\n%3\n").arg(title, stamp, body);
+}
+
+}  // namespace
+
+class FileTabsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> f_;
+
+    void Register(const QString& title, const QString& body) {
+        f_->Text2()->setPlainText(title);
+        f_->Text1()->setPlainText(body);
+        QCOMPARE(f_->Window()->RegisterMemo(), RegisterResult::Registered);
+    }
+    void ClickTab(int index) {
+        QTabBar* bar = f_->Tabs();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+
+private slots:
+    void init() { f_ = std::make_unique<WindowFixture>(); }
+    void cleanup() { f_.reset(); }
+
+    void commandLineFolderBecomesCurrentAndItsFilesBecomeTabs() {
+        const QString folder = f_->Path(QStringLiteral("メモ フォルダ"));
+        QVERIFY(QDir().mkpath(folder));
+        WindowFixture::WriteCp932(folder + QStringLiteral("/WORK.KVN"),
+                                  Memo("仕事", "97/05/01 10:00", "本文"));
+        WindowFixture::WriteCp932(folder + QStringLiteral("/b.kvn"), QString());
+        WindowFixture::WriteCp932(folder + QStringLiteral("/notes.txt"), QString());
+        WindowFixture::WriteCp932(folder + QStringLiteral("/A.Kvn"), QString());
+        // Stale copies of the file being opened go at start-up.
+        WindowFixture::WriteCp932(folder + QStringLiteral("/WORK.BAK"), QStringLiteral("old"));
+        WindowFixture::WriteCp932(folder + QStringLiteral("/WORK.$_$"), QStringLiteral("old"));
+
+        MainWindow* w = f_->StartShown(folder + QStringLiteral("/WORK.KVN"));
+        QCOMPARE(f_->TabCaptions(), (QStringList{"WORK", "A", "b"}));
+        QCOMPARE(f_->Tabs()->currentIndex(), 0);
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("WORK.KVN"));
+        QCOMPARE(w->MemoFileDir(), folder);
+        QCOMPARE(QDir::currentPath(), folder);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("仕事")});
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/WORK.BAK")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/WORK.$_$")));
+        QVERIFY(f_->Prompts().Records().isEmpty());
+    }
+
+    void withoutACommandLineTheDefaultFileIsCurrentEvenBeforeItExists() {
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("other.kvn")),
+                                  Memo("別", "97/05/01 10:00", "x"));
+        MainWindow* w = f_->Start();
+        QCOMPARE(w->CurrentMemoPath(), f_->Path(QStringLiteral("KANVO.KVN")));
+        // The missing default file has no tab; the placeholder tab is gone.
+        QCOMPARE(f_->TabCaptions(), QStringList{QStringLiteral("other")});
+        QVERIFY(f_->Grid2()->isHidden());
+        QVERIFY(!f_->Grid2()->isEnabled());
+        QVERIFY(f_->Prompts().Records().isEmpty());
+    }
+
+    void aFileOpenedInAnotherCaseHasOneTab() {
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("Work.kvn")),
+                                  Memo("仕事", "97/05/01 10:00", "本文"));
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")), QString());
+        MainWindow* w = f_->Start(f_->Path(QStringLiteral("WORK.KVN")));
+        QCOMPARE(f_->TabCaptions(), (QStringList{"Work", "KANVO"}));
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("Work.kvn"));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("仕事")});
+    }
+
+    void switchingTabsDropsTheCopiesAndTheUndo() {
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("A.KVN")),
+                                  Memo("甲", "97/05/01 10:00", "a"));
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("B.KVN")),
+                                  Memo("乙", "97/05/02 10:00", "b"));
+        MainWindow* w = f_->StartShown(f_->Path(QStringLiteral("A.KVN")));
+        QCOMPARE(f_->TabCaptions(), (QStringList{"A", "B"}));
+        Register(QStringLiteral("追加"), QStringLiteral("c"));
+        QVERIFY(QFile::exists(f_->Path(QStringLiteral("A.BAK"))));
+        QVERIFY(QFile::exists(f_->Path(QStringLiteral("A.$_$"))));
+        QCOMPARE(w->GetUndoState(), UndoState::Change);
+
+        ClickTab(1);
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("B.KVN"));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("乙")});
+        QVERIFY(!QFile::exists(f_->Path(QStringLiteral("A.BAK"))));
+        QVERIFY(!QFile::exists(f_->Path(QStringLiteral("A.$_$"))));
+        QVERIFY(!f_->Action("mnOrg")->isEnabled());
+        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(f_->TabCaptions(), (QStringList{"A", "B"}));  // not rebuilt
+
+        // Undo right after the switch does nothing, to either file.
+        const QByteArray a = WindowFixture::ReadBytes(f_->Path(QStringLiteral("A.KVN")));
+        const QByteArray b = WindowFixture::ReadBytes(f_->Path(QStringLiteral("B.KVN")));
+        QTest::mouseClick(f_->Button("SSCommand1"), Qt::LeftButton);
+        QCOMPARE(WindowFixture::ReadBytes(f_->Path(QStringLiteral("A.KVN"))), a);
+        QCOMPARE(WindowFixture::ReadBytes(f_->Path(QStringLiteral("B.KVN"))), b);
+
+        // The current file's own tab does nothing, even with the boxes filled.
+        f_->Window()->ShowSelectedMemo();
+        ClickTab(1);
+        QCOMPARE(f_->Text2()->toPlainText(), QStringLiteral("乙"));
+    }
+
+    void newAsksBeforeEmptyingAnExistingFileAndReturnsToTheDefaultFile() {
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
+                                  Memo("既定", "97/05/01 10:00", "x"));
+        const QString kept = f_->Path(QStringLiteral("KEEP.KVN"));
+        WindowFixture::WriteCp932(kept, Memo("残す", "97/05/01 10:00", "y"));
+        MainWindow* w = f_->Start(kept);
+
+        f_->Prompts().File(f_->Path(QStringLiteral("keep.kvn"))).Answer(PromptAnswer::No);
+        f_->Action("mnNew")->trigger();
+        QCOMPARE(f_->Prompts().Records().first().title, QStringLiteral("新規作成"));
+        QCOMPARE(f_->Prompts().Records().first().text,
+                 QStringLiteral("Kvn File (*.KVN)|*.KVN|All Files (*.*)|*.*|"));
+        QCOMPARE(f_->Prompts().Records().size(), 2);
+        QCOMPARE(WindowFixture::ReadCp932(kept), Memo("残す", "97/05/01 10:00", "y"));
+        QCOMPARE(w->CurrentMemoPath(), kept);
+
+        f_->Prompts().Clear();
+        f_->Prompts().File(f_->Path(QStringLiteral("neu"))).File(kept).Answer(PromptAnswer::Yes);
+        f_->Action("mnNew")->trigger();
+        QVERIFY(QFile::exists(f_->Path(QStringLiteral("NEU.KVN"))));
+        QCOMPARE(QFileInfo(f_->Path(QStringLiteral("NEU.KVN"))).size(), 0);
+        QCOMPARE(w->CurrentMemoPath(), f_->Path(QStringLiteral("KANVO.KVN")));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("既定")});
+        QVERIFY(f_->TabCaptions().contains(QStringLiteral("NEU")));
+        QCOMPARE(f_->TabCaptions().first(), QStringLiteral("KANVO"));
+
+        f_->Action("mnNew")->trigger();  // the existing KEEP.KVN, emptied after Yes
+        QCOMPARE(QFileInfo(kept).size(), 0);
+        QCOMPARE(f_->Prompts().Unexpected(), 0);
+    }
+
+    void openMakesTheChosenFileCurrentInItsFolder() {
+        const QString folder = f_->Path(QStringLiteral("別の場所"));
+        QVERIFY(QDir().mkpath(folder));
+        WindowFixture::WriteCp932(folder + QStringLiteral("/Notes.kvn"),
+                                  Memo("ノート", "97/05/01 10:00", "n"));
+        WindowFixture::WriteCp932(folder + QStringLiteral("/Notes.BAK"), QStringLiteral("stale"));
+        MainWindow* w = f_->Start();
+        f_->Prompts().File(folder + QStringLiteral("/Notes.kvn"));
+        f_->Action("mnOpen")->trigger();
+        QCOMPARE(f_->Prompts().Records().first().title, QStringLiteral("ファイル読込"));
+        QCOMPARE(w->MemoFileDir(), folder);
+        QCOMPARE(f_->TabCaptions(), QStringList{QStringLiteral("Notes")});
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("ノート")});
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/Notes.BAK")));
+
+        // Cancelling changes nothing.
+        f_->Prompts().File(std::nullopt);
+        f_->Action("mnOpen")->trigger();
+        QCOMPARE(w->MemoFileDir(), folder);
+    }
+
+    void saveAsAfterTwoRegistrationsMovesTheEditsToTheNewFile() {
+        const QString memo = f_->Path(QStringLiteral("KANVO.KVN"));
+        const QString original = Memo("元", "97/05/01 10:00", "o");
+        WindowFixture::WriteCp932(memo, original);
+        MainWindow* w = f_->Start();
+        Register(QStringLiteral("一"), QStringLiteral("1"));
+        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(12, 31)));
+        Register(QStringLiteral("二"), QStringLiteral("2"));
+
+        const QString target = f_->Path(QStringLiteral("保存先.KVN"));
+        f_->Prompts().File(target);
+        f_->Action("mnSave")->trigger();
+
+        QCOMPARE(WindowFixture::ReadCp932(target),
+                 Memo("二", "97/05/10 12:31", "2") + Memo("一", "97/05/10 12:30", "1") + original);
+        QCOMPARE(WindowFixture::ReadCp932(memo), original);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("元")});
+        QCOMPARE(w->CurrentMemoPath(), memo);
+        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.BAK"))));
+        QCOMPARE(f_->Prompts().Texts().last(),
+                 QStringLiteral("メモを") + target + QStringLiteral("で保存しました"));
+        QVERIFY(f_->TabCaptions().contains(QStringLiteral("保存先")));
+    }
+
+    void saveAsThatCannotWriteKeepsTheEditsInTheCurrentFile() {
+        MainWindow* w = f_->Start();
+        Register(QStringLiteral("一"), QStringLiteral("1"));
+        Register(QStringLiteral("二"), QStringLiteral("2"));
+        const QByteArray before = WindowFixture::ReadBytes(w->CurrentMemoPath());
+        f_->Prompts().File(f_->Path(QStringLiteral("ない/フォルダ.KVN")));
+        f_->Action("mnSave")->trigger();
+        QCOMPARE(WindowFixture::ReadBytes(w->CurrentMemoPath()), before);
+        QCOMPARE(f_->GridTitles(), (QStringList{"二", "一"}));
+        QVERIFY(!f_->Prompts().Texts().last().contains(QStringLiteral("保存しました")));
+    }
+
+    void helpKeepsItsChangesAwayFromTheUsersCopies() {
+        const QString help = f_->Path(QStringLiteral("KanvoHLP.KVN"));
+        WindowFixture::WriteCp932(help, Memo("使い方", "97/01/01 00:00", "ヘルプ本文") +
+                                            Memo("登録", "97/01/01 00:01", "登録の説明"));
+        const QString memo = f_->Path(QStringLiteral("KANVO.KVN"));
+        WindowFixture::WriteCp932(memo, Memo("元", "97/05/01 10:00", "o"));
+        MainWindow* w = f_->Start();
+        Register(QStringLiteral("一"), QStringLiteral("1"));
+        const QByteArray undoCopy = WindowFixture::ReadBytes(f_->Path(QStringLiteral("KANVO.$_$")));
+        const QByteArray initialCopy =
+            WindowFixture::ReadBytes(f_->Path(QStringLiteral("KANVO.BAK")));
+        QVERIFY(!undoCopy.isEmpty() && !initialCopy.isEmpty());
+        const QByteArray userFile = WindowFixture::ReadBytes(memo);
+
+        f_->Action("mnHELP")->trigger();
+        QVERIFY(w->HelpShown());
+        QCOMPARE(f_->GridTitles(), (QStringList{"使い方", "登録"}));
+        QCOMPARE(f_->Text2()->toPlainText(), QStringLiteral("使い方"));
+        QCOMPARE(f_->Text1()->toPlainText(), QStringLiteral("ヘルプ本文"));
+        f_->Text1()->setPlainText(QStringLiteral("書き換え"));
+        QCOMPARE(w->RegisterMemo(), RegisterResult::Registered);
+        QVERIFY(QFile::exists(f_->Path(QStringLiteral("KanvoHLP.BAK"))));
+        QCOMPARE(WindowFixture::ReadBytes(f_->Path(QStringLiteral("KANVO.$_$"))), undoCopy);
+        QCOMPARE(WindowFixture::ReadBytes(f_->Path(QStringLiteral("KANVO.BAK"))), initialCopy);
+        QCOMPARE(WindowFixture::ReadBytes(memo), userFile);
+
+        // Back to the user's file with its undo still pending.
+        w->LeaveHelp();
+        QVERIFY(!w->HelpShown());
+        QCOMPARE(w->CurrentMemoPath(), memo);
+        QCOMPARE(f_->GridTitles(), (QStringList{"一", "元"}));
+        QCOMPARE(w->GetUndoState(), UndoState::Change);
+        w->UndoLastChange();
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("元")});
+    }
+
+    void helpIsInstalledFromTheShippedCopyWhenMissing() {
+        const QString shipped = QCoreApplication::applicationDirPath() + "/data/KanvoHLP.KVN";
+        if (!QFile::exists(shipped)) QSKIP("the shipped help file is not built");
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
+                                  Memo("元", "97/05/01 10:00", "o"));
+        MainWindow* w = f_->StartShown();
+        f_->Action("mnHELP")->trigger();
+        QVERIFY(w->HelpShown());
+        QCOMPARE(WindowFixture::ReadBytes(f_->Path(QStringLiteral("KanvoHLP.KVN"))),
+                 WindowFixture::ReadBytes(shipped));
+        QVERIFY(f_->Grid2()->rowCount() >= 10);
+        QVERIFY(!f_->Text1()->toPlainText().isEmpty());
+        // A tab click leads out of help to the tab's file.
+        ClickTab(0);
+        QVERIFY(!w->HelpShown());
+        QCOMPARE(w->CurrentMemoPath(), f_->Path(QStringLiteral("KANVO.KVN")));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("元")});
+    }
+};
+
+QTEST_MAIN(FileTabsTest)
+#include "file_tabs_test.moc"
