@@ -49,6 +49,9 @@ public:
     // --- State the features share -----------------------------------------
     QString CurrentMemoFile() const;  // bare file name
     QString CurrentMemoPath() const { return currentPath_; }
+    // Makes another file current without touching the tabs or the index;
+    // the caller rebuilds them (BuildFileTabs, LoadMemoIndex).
+    void SetCurrentMemoPath(const QString& path) { currentPath_ = path; }
     QString MemoFileDir() const { return memoFileDir_; }
     ::UndoState GetUndoState() const { return undoState_; }
     void SetUndoState(::UndoState state) { undoState_ = state; }
