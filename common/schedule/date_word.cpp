@@ -85,13 +85,76 @@ NormalizedDate NormalizeDatePart(QStringView word) {
     return {normalized, FormOfLength(normalized.size())};
 }
 
-NormalizedDate NormalizeDatePartBytes(QByteArrayView word) {
-    if (word.size() > 8) return {};
-    for (char c : word) {
-        if (static_cast<unsigned char>(c) >= 0x80) return {};
+DateForm NormalizeDateWordInto(QByteArrayView word, char (&out)[8], int* length) {
+    *length = 0;
+    const qsizetype n = word.size();
+    if (n == 0 || n > 8) return DateForm::None;
+    const char* d = word.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(d[i]) >= 0x80) return DateForm::None;
     }
-    const QByteArray normalized = Normalize(word.toByteArray(), '/', '-', '0');
-    return {QString::fromLatin1(normalized), FormOfLength(normalized.size())};
+    // The same steps as Normalize, spelled out on a fixed buffer.
+    int k = 0;
+    auto put = [&](char c) { out[k++] = c; };
+    switch (n) {
+        case 1:
+            put('0');
+            put(d[0]);
+            break;
+        case 3:
+            put('0');
+            put(d[0]);
+            put(d[1]);
+            put('0');
+            put(d[2]);
+            break;
+        case 4:
+            if (d[0] != '/' && d[1] == '/') {
+                put('0');
+                for (int i = 0; i < 4; ++i) put(d[i]);
+            } else {
+                for (int i = 0; i < 3; ++i) put(d[i]);
+                put('0');
+                put(d[3]);
+            }
+            break;
+        case 6:
+            for (int i = 0; i < 3; ++i) put(d[i]);
+            put('0');
+            put(d[3]);
+            put(d[4]);
+            put('0');
+            put(d[5]);
+            break;
+        case 7:
+            if (d[3] != '/' && d[4] == '/') {
+                for (int i = 0; i < 3; ++i) put(d[i]);
+                put('0');
+                for (int i = 3; i < 7; ++i) put(d[i]);
+            } else {
+                for (int i = 0; i < 6; ++i) put(d[i]);
+                put('0');
+                put(d[6]);
+            }
+            break;
+        default:  // 2, 5 and 8 keep their characters
+            for (qsizetype i = 0; i < n; ++i) put(d[i]);
+            if (n == 8) {
+                if (out[2] == '-') out[2] = '/';
+                if (out[5] == '-') out[5] = '/';
+            }
+            break;
+    }
+    *length = k;
+    return FormOfLength(k);
+}
+
+NormalizedDate NormalizeDatePartBytes(QByteArrayView word) {
+    char buffer[8];
+    int length = 0;
+    const DateForm form = NormalizeDateWordInto(word, buffer, &length);
+    if (form == DateForm::None) return {};
+    return {QString::fromLatin1(buffer, length), form};
 }
 
 QString DateWordOf(const QDate& day, DateForm form) {

@@ -34,6 +34,12 @@ NormalizedDate NormalizeDatePart(QStringView word);
 // without decoding.
 NormalizedDate NormalizeDatePartBytes(QByteArrayView word);
 
+// The byte rule without allocating, for passes over the whole file: writes
+// the normalised word (at most 8 bytes) into out and its length into
+// *length. Gives DateForm::None, like NormalizeDatePartBytes, for words that
+// cannot match a day.
+DateForm NormalizeDateWordInto(QByteArrayView word, char (&out)[8], int* length);
+
 // The day written in a form: "YY/MM/DD", "MM/DD" or "DD" (empty for None).
 QString DateWordOf(const QDate& day, DateForm form);
 

@@ -18,38 +18,50 @@ namespace {
 // space comes later can never match a day.
 constexpr qsizetype kLongestWord = 8;
 
-// The fourteen days written in each form, as bytes, for comparing words
-// without decoding them.
+// The fourteen days written in each form, packed into integers, so a word is
+// compared without decoding or allocating.
 struct PaneWords {
-    std::array<QByteArray, kPaneCount> oneTime, yearly, monthly;
+    std::array<quint64, kPaneCount> oneTime{}, yearly{}, monthly{};
+
+    static quint64 Key(const char* bytes, int length) {
+        quint64 key = 0;
+        std::memcpy(&key, bytes, static_cast<size_t>(length));
+        return key;
+    }
+    static quint64 Key(const QString& word) {
+        const QByteArray bytes = word.toLatin1();
+        return Key(bytes.constData(), static_cast<int>(bytes.size()));
+    }
 
     explicit PaneWords(const QDate& first) {
         for (int n = 0; n < kPaneCount; ++n) {
             const QDate day = first.addDays(n);
-            oneTime[n] = DateWordOf(day, DateForm::OneTime).toLatin1();
-            yearly[n] = DateWordOf(day, DateForm::Yearly).toLatin1();
-            monthly[n] = DateWordOf(day, DateForm::Monthly).toLatin1();
+            oneTime[n] = Key(DateWordOf(day, DateForm::OneTime));
+            yearly[n] = Key(DateWordOf(day, DateForm::Yearly));
+            monthly[n] = Key(DateWordOf(day, DateForm::Monthly));
         }
     }
 
-    int PaneOf(const NormalizedDate& date) const {
-        const std::array<QByteArray, kPaneCount>* words = nullptr;
-        switch (date.form) {
+    int PaneOf(QByteArrayView word) const {
+        char normalized[8];
+        int length = 0;
+        const std::array<quint64, kPaneCount>* keys = nullptr;
+        switch (NormalizeDateWordInto(word, normalized, &length)) {
             case DateForm::OneTime:
-                words = &oneTime;
+                keys = &oneTime;
                 break;
             case DateForm::Yearly:
-                words = &yearly;
+                keys = &yearly;
                 break;
             case DateForm::Monthly:
-                words = &monthly;
+                keys = &monthly;
                 break;
             case DateForm::None:
                 return -1;
         }
-        const QByteArray word = date.word.toLatin1();
+        const quint64 key = Key(normalized, length);
         for (int n = 0; n < kPaneCount; ++n) {
-            if ((*words)[n] == word) return n;
+            if ((*keys)[n] == key) return n;
         }
         return -1;
     }
@@ -88,8 +100,7 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
         const auto* space =
             static_cast<const char*>(std::memchr(data, ' ', std::min(length, kLongestWord + 1)));
         if (!space) continue;
-        const NormalizedDate date = NormalizeDatePartBytes(QByteArrayView(data, space - data));
-        const int pane = words.PaneOf(date);
+        const int pane = words.PaneOf(QByteArrayView(data, space - data));
         if (pane < 0) continue;
         const QString text = cp932::Decode(QByteArrayView(space + 1, data + length - (space + 1)));
         if (text.contains(u'*')) result.starred[pane] = true;

@@ -1,0 +1,104 @@
+// Hozu's two-week fill on a large HOZU.DAT against one plain read and decode
+// of the same file. Prints "fill 200000lines ratio=R".
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "common/codepage.h"
+#include "schedule/core/two_week_view.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 200000;
+constexpr int kRounds = 7;
+
+QString Two(int n) {
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+// Entries over thirty years, yearly and monthly ones, deadline entries with
+// times and memo bodies, as the two programs write them.
+QByteArray MakeFile() {
+    const QStringList words = {u"会議"_s,     u"打合せ"_s, u"歯医者"_s, u"出張（大阪）"_s,
+                               u"締め切り"_s, u"誕生日"_s, u"振込"_s,   u"*休み"_s};
+    QRandomGenerator random(1997);
+    QByteArray out;
+    int written = 0;
+    while (written < kLines) {
+        const int y = 1990 + random.bounded(31), m = 1 + random.bounded(12),
+                  d = 1 + random.bounded(28);
+        const QString text = words[random.bounded(words.size())] + u"の予定 "_s +
+                             QString::number(random.bounded(1000));
+        const int kind = random.bounded(20);
+        QString line;
+        int body = 0;
+        if (kind < 12) {
+            line = Two(y % 100) + u'/' + Two(m) + u'/' + Two(d) + u' ' + text;
+        } else if (kind < 15) {
+            line = Two(y % 100) + u'/' + Two(m) + u'/' + Two(d) + u" 14:30 "_s + text + u" ▼"_s;
+            body = 1 + random.bounded(4);
+        } else if (kind < 18) {
+            line = Two(m) + u'/' + Two(d) + u' ' + text;
+        } else {
+            line = Two(d) + u' ' + text;
+        }
+        out += cp932::Encode(line) + "\r\n";
+        ++written;
+        for (int i = 0; i < body && written < kLines; ++i, ++written) {
+            out +=
+                cp932::Encode(u"メモ本文の行です。資料を準備して、関係者に連絡すること。") + "\r\n";
+        }
+    }
+    return out;
+}
+
+qint64 PlainReadAndDecode(const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString text = cp932::Decode(f.readAll());
+    const qint64 ns = timer.nsecsElapsed();
+    if (text.isEmpty()) return -1;
+    return ns;
+}
+
+qint64 Fill(const QString& path, int* shown) {
+    QElapsedTimer timer;
+    timer.start();
+    const schedule::TwoWeekEntries entries = schedule::FillTwoWeeks(path, QDate(1997, 5, 5));
+    const qint64 ns = timer.nsecsElapsed();
+    *shown = 0;
+    for (const QStringList& day : entries.texts) *shown += day.size();
+    return entries.error.Ok() ? ns : -1;
+}
+
+}  // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("HOZU.DAT"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(MakeFile()) < 0) return 1;
+    }
+    // Interleaved rounds, best of each: both read the file from the page cache.
+    qint64 plain = -1, fill = -1;
+    int shown = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 p = PlainReadAndDecode(path);
+        const qint64 f = Fill(path, &shown);
+        if (p < 0 || f < 0) return 1;
+        plain = plain < 0 ? p : std::min(plain, p);
+        fill = fill < 0 ? f : std::min(fill, f);
+    }
+    std::printf("fill %dlines ratio=%.2f\n", kLines, double(fill) / double(plain));
+    std::fprintf(stderr, "  plain %.1f ms, fill %.1f ms, %d entries shown\n", plain / 1e6,
+                 fill / 1e6, shown);
+    return 0;
+}
