@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
@@ -25,5 +26,9 @@ int main(int argc, char* argv[]) {
     // through the same close sequence as the close box.
     WindowChannelServer channel(QStringLiteral("Kanvo"));
     QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
+    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up benchmark).
+    if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
     return app.exec();
 }
