@@ -18,12 +18,13 @@ public:
     QTimer* Timer() const { return timer_; }
     // The picture in front: "Image1" or "Image2".
     QString FrontImage() const;
+    // One tick of the picture timer (public so a test can tick it at once).
+    void Tick();
 
 public slots:
     void reject() override;
 
 private:
-    void Tick();
     void Finish();
 
     QLabel* image1_;
