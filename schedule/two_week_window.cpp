@@ -275,6 +275,7 @@ void TwoWeekWindow::CleanUpSchedule() {
 }
 
 void TwoWeekWindow::OpenAddDialog(int pane) {
+    clickedPane_ = pane;
     if (addDialog_) {
         addDialog_->show();
         addDialog_->raise();
@@ -282,7 +283,6 @@ void TwoWeekWindow::OpenAddDialog(int pane) {
         return;
     }
     BusyCursor busy;
-    clickedPane_ = pane;
     addDialog_ = new AddEntryDialog(PaneDate(pane), this);
     connect(addDialog_, &AddEntryDialog::RegisterRequested, this, &TwoWeekWindow::SaveNewEntry);
     addDialog_->show();

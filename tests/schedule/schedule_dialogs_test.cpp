@@ -258,6 +258,7 @@ private slots:
         ClickLabel(w, "Label15(3)");
         QCOMPARE(w.findChildren<AddEntryDialog*>().size(), 1);
         QCOMPARE(Dialog(w, "Form1"), form1);
+        QCOMPARE(w.ClickedPane(), 3);
         QCOMPARE(Named<QLineEdit>(form1, "Text2")->text(), QStringLiteral("97/05/17"));
         QCOMPARE(Named<QPlainTextEdit>(form1, "Text1")->toPlainText(), QStringLiteral("書きかけ"));
     }
