@@ -1,0 +1,240 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "common/codepage.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/window_channel.h"
+#include "memo/store/memo_format.h"
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+// A pattern for one settings line given literally.
+QString Literal(const char* line) {
+    return QRegularExpression::escape(QString::fromUtf8(line));
+}
+
+// Two memos as a user's file holds them, code page 932 and CR LF.
+const QByteArray kMemoFile = cp932::Encode(
+    u"[会議メモ（５月）] 97/05/09 17:20\r\n議題：新製品の価格\r\n出席：佐藤、鈴木\r\n"
+    u"[買い物] 97/05/08 08:05\r\n牛乳\r\n卵\r\n");
+
+}  // namespace
+
+// The real program, started the way a user starts it on a memo file, closed
+// the way the close box closes it (the window channel's request runs the
+// same close sequence).
+class KanvoEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        memoRoot_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        QVERIFY(memoRoot_->isValid());
+        // The memo folder is not the program folder, so what each of them
+        // gains can be told apart.
+        memoDir_ = memoRoot_->filePath(QStringLiteral("メモ 置き場"));
+        QVERIFY(QDir().mkpath(memoDir_));
+        memoPath_ = memoDir_ + QStringLiteral("/仕事 の メモ.KVN");
+        qputenv("KANVO_HOME", home_->path().toUtf8());
+        ResetProgramDirForTesting();
+    }
+    void cleanup() {
+        // A failed case must not leave a program running on its folder.
+        for (QProcess* process : {&kanvo_, &hozu_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    void ClosingWritesSettingsAndDeletesCopies_data() {
+        QTest::addColumn<bool>("splitCommandLine");
+        QTest::addColumn<QString>("settingsBefore");
+        QTest::addColumn<QStringList>("settingsAfter");
+
+        QTest::newRow("path as one argument, no settings file")
+            << false << QString()
+            << QStringList{Literal("[Kanvo]"),
+                           QStringLiteral("Left= \\d+"),
+                           QStringLiteral("Top= \\d+"),
+                           Literal("Width= 8745"),
+                           Literal("Height= 4800"),
+                           Literal("TimeStamp="),
+                           Literal("Editor=Notepad.exe"),
+                           Literal("Sound =SNDREC32.EXE"),
+                           Literal("COM =COM1:2400"),
+                           Literal("ATD =ATD")};
+        // An unquoted command line reaches the program split at its spaces;
+        // taken whole it is still the one path. The settings read at start-up
+        // come back upper-cased, as the reader keeps them.
+        QTest::newRow("path split at its spaces, settings read and written back")
+            << true
+            << QStringLiteral(
+                   "[Kanvo]\r\nLeft= 300\r\nTop= 300\r\nWidth= 9750\r\nHeight= 5400\r\n"
+                   "TimeStamp=MID\r\nEditor=gedit\r\nATD =ATDP\r\nIndent = No\r\n")
+            << QStringList{Literal("[Kanvo]"),        Literal("Left= 300"),
+                           Literal("Top= 300"),       Literal("Width= 9750"),
+                           Literal("Height= 5400"),   Literal("TimeStamp=MID"),
+                           Literal("Editor=GEDIT"),   Literal("Sound =SNDREC32.EXE"),
+                           Literal("COM =COM1:2400"), Literal("ATD =ATDP"),
+                           Literal("Indent = No")};
+    }
+    void ClosingWritesSettingsAndDeletesCopies() {
+        QFETCH(bool, splitCommandLine);
+        QFETCH(QString, settingsBefore);
+        QFETCH(QStringList, settingsAfter);
+
+        const QString settingsPath = home_->filePath(QStringLiteral("Kanvo.ini"));
+        if (!settingsBefore.isNull())
+            QVERIFY(WriteBytes(settingsPath, cp932::Encode(settingsBefore)));
+        QVERIFY(WriteBytes(memoPath_, kMemoFile));
+        // Copies left by an earlier run that ended without closing.
+        const QString undoCopy = memo::UndoCopyName(memoPath_);
+        const QString initialCopy = memo::InitialCopyName(memoPath_);
+        QVERIFY(WriteBytes(undoCopy, "stale undo copy\r\n"));
+        QVERIFY(WriteBytes(initialCopy, "stale initial copy\r\n"));
+
+        StartKanvo(splitCommandLine ? memoPath_.split(u' ') : QStringList{memoPath_});
+        if (QTest::currentTestFailed()) return;
+        // Start-up dropped the stale copies.
+        QVERIFY(!QFile::exists(undoCopy));
+        QVERIFY(!QFile::exists(initialCopy));
+
+        // Copies as a session's first change leaves them; closing removes them.
+        QVERIFY(WriteBytes(undoCopy, kMemoFile));
+        QVERIFY(WriteBytes(initialCopy, kMemoFile));
+        CloseKanvo();
+        if (QTest::currentTestFailed()) return;
+
+        QVERIFY(!QFile::exists(undoCopy));
+        QVERIFY(!QFile::exists(initialCopy));
+        // The program only read the memo file, and left nothing beside it.
+        QCOMPARE(ReadBytes(memoPath_), kMemoFile);
+        QCOMPARE(Entries(memoDir_), QStringList{QStringLiteral("仕事 の メモ.KVN")});
+
+        const QByteArray written = ReadBytes(settingsPath);
+        QVERIFY(written.endsWith("\r\n"));
+        const QStringList lines = cp932::Decode(written.chopped(2)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), settingsAfter.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRegularExpression pattern(QRegularExpression::anchoredPattern(settingsAfter[i]));
+            QVERIFY2(pattern.match(lines[i]).hasMatch(),
+                     qPrintable(QStringLiteral("line %1 is \"%2\"").arg(i + 1).arg(lines[i])));
+        }
+    }
+
+    // A memo file that is not there yet is a file before its first memo: the
+    // program starts and closes without creating it or anything beside it.
+    void MissingMemoFileCreatesOnlyTheSettingsFile_data() {
+        QTest::addColumn<bool>("defaultFile");
+        QTest::newRow("named on the command line") << false;
+        QTest::newRow("default KANVO.KVN, no command line") << true;
+    }
+    void MissingMemoFileCreatesOnlyTheSettingsFile() {
+        QFETCH(bool, defaultFile);
+        StartKanvo(defaultFile ? QStringList{} : QStringList{memoPath_});
+        if (QTest::currentTestFailed()) return;
+        CloseKanvo();
+        if (QTest::currentTestFailed()) return;
+
+        QCOMPARE(Entries(memoDir_), QStringList{});
+        // The help memo file is shipped beside the program and installed on
+        // the first start; apart from it only the settings file is new.
+        QCOMPARE(Entries(home_->path()),
+                 (QStringList{QStringLiteral("Kanvo.ini"), QStringLiteral("KanvoHLP.KVN")}));
+        QVERIFY(ReadBytes(home_->filePath(QStringLiteral("Kanvo.ini"))).startsWith("[Kanvo]\r\n"));
+    }
+
+    // Closing the memo program asks a schedule program running on the same
+    // program folder to close too.
+    void ClosingAlsoClosesTheScheduleProgram() {
+        QVERIFY(WriteBytes(memoPath_, kMemoFile));
+        QProcessEnvironment env = ChildEnvironment();
+        hozu_.setProcessEnvironment(env);
+        hozu_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hozu_.start(QStringLiteral(HOZU_EXE), {QStringLiteral("97/05/10")});
+        QVERIFY(hozu_.waitForStarted(10000));
+        QVERIFY(WaitUntilListening(hozu_, QStringLiteral("Hozu")));
+
+        StartKanvo({memoPath_});
+        if (QTest::currentTestFailed()) return;
+        CloseKanvo();
+        if (QTest::currentTestFailed()) return;
+
+        QVERIFY(hozu_.waitForFinished(20000));
+        QCOMPARE(hozu_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hozu_.exitCode(), 0);
+        QVERIFY(!FindWindowByCaption(QStringLiteral("Hozu")));
+    }
+
+private:
+    QProcessEnvironment ChildEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KANVO_HOME"), home_->path());
+        env.insert(QStringLiteral("KANVO_NOW"), QStringLiteral("1997-05-10T09:30"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("KANVO_EXIT_WHEN_SHOWN"));
+        return env;
+    }
+
+    // True once the program answers on its window channel; false as soon as
+    // it has died or after the timeout.
+    static bool WaitUntilListening(const QProcess& process, const QString& caption) {
+        QTest::qWaitFor(
+            [&] { return process.state() == QProcess::NotRunning || FindWindowByCaption(caption); },
+            30000);
+        return process.state() == QProcess::Running && FindWindowByCaption(caption);
+    }
+
+    void StartKanvo(const QStringList& arguments) {
+        kanvo_.setProcessEnvironment(ChildEnvironment());
+        kanvo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kanvo_.setWorkingDirectory(home_->path());
+        kanvo_.start(QStringLiteral(KANVO_EXE), arguments);
+        QVERIFY(kanvo_.waitForStarted(10000));
+        // The window channel opens once the start-up sequence has run.
+        QVERIFY2(WaitUntilListening(kanvo_, QStringLiteral("Kanvo")),
+                 "kanvo did not come up (a start-up message box would hold it)");
+    }
+
+    void CloseKanvo() {
+        QVERIFY(CloseWindowByCaption(QStringLiteral("Kanvo"), true, 20000));
+        QVERIFY(kanvo_.waitForFinished(20000));
+        QCOMPARE(kanvo_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kanvo_.exitCode(), 0);
+        QVERIFY(!FindWindowByCaption(QStringLiteral("Kanvo")));
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> memoRoot_;
+    QString memoDir_;
+    QString memoPath_;
+    QProcess kanvo_;
+    QProcess hozu_;
+};
+
+QTEST_GUILESS_MAIN(KanvoEndToEndTest)
+#include "kanvo_e2e_test.moc"
