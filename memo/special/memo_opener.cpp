@@ -1,0 +1,168 @@
+#include "memo/special/memo_opener.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/busy_cursor.h"
+#include "common/platform/ui/prompt_service.h"
+#include "common/two_digit_date.h"
+#include "memo/special/core/file_association.h"
+#include "memo/special/core/media_files.h"
+#include "memo/special/core/open_errors.h"
+#include "memo/special/core/special_marks.h"
+#include "memo/special/schedule_program.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/main_window.h"
+
+namespace {
+
+QString CellText(IndexGrid* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+MemoOpener::MemoOpener(MainWindow* window) : QObject(window), window_(window) {
+    window_->GetHooks().openSelectedMemo = [this] { OpenSelectedMemo(); };
+}
+
+void MemoOpener::OpenSelectedMemo() {
+    BusyCursor busy;
+    window_->ShowSelectedMemo();
+    IndexGrid* grid = window_->Grid();
+    grid->viewport()->update();
+
+    const int row = grid->currentRow();
+    const QString title = CellText(grid, row, 0);
+    const QString body = window_->BodyBox()->toPlainText();
+    switch (special::OpenKindOf(title)) {
+        case special::OpenKind::PlaySound:
+            PlaySound(body);
+            break;
+        case special::OpenKind::OpenFile:
+            OpenFileReference(body, special::LookupKind::Registry);
+            break;
+        case special::OpenKind::Hyper:
+            // The hyper memo window comes with its own feature; until then
+            // the memo stays shown in the boxes.
+            break;
+        case special::OpenKind::Schedule: {
+            const QString stamp = CellText(grid, row, 1);
+            grid->setCurrentCell(row, 0);
+            StartSchedule(stamp);
+            break;
+        }
+        case special::OpenKind::ShowOnly:
+            ShowMainWindow();
+            break;
+    }
+}
+
+void MemoOpener::PlaySound(const QString& body) {
+    const QString path =
+        special::MediaPath(body, ProgramDir(), u".WAV", Qt::CaseInsensitive).replace(u'\\', u'/');
+    if (path.isEmpty()) return;
+    if (const int error = special::MissingFileError(path)) {
+        Report(error, QStringLiteral("音声ファイル: %1").arg(path));
+        return;
+    }
+    if (player_) {
+        player_(path);
+        return;
+    }
+    // Played asynchronously: the routine returns while the sound goes on.
+    if (!sound_) {
+        sound_ = new QSoundEffect(this);
+        connect(sound_, &QSoundEffect::statusChanged, this, [this] {
+            if (sound_->status() == QSoundEffect::Error) {
+                Report(special::kErrInvalidCall, sound_->source().toLocalFile());
+            }
+        });
+    }
+    sound_->stop();
+    sound_->setSource(QUrl::fromLocalFile(path));
+    sound_->play();
+}
+
+void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind) {
+    const special::OpenCommandLookup lookup = [this, kind](const QString& extension) {
+        if (lookup_) return lookup_(extension);
+        return kind == special::LookupKind::Registry ? special::RegistryOpenCommand(extension)
+                                                     : special::WinIniOpenCommand(extension);
+    };
+    const special::FileReferencePlan plan =
+        special::PlanFileReference(text, ProgramDir(), kind, lookup);
+    switch (plan.kind) {
+        case special::FileReferencePlan::Kind::Nothing:
+            return;
+        case special::FileReferencePlan::Kind::Program: {
+            const LaunchResult result = Start(plan.argv.first(), plan.argv.mid(1));
+            if (!result.started) ReportLaunchFailure(plan.argv.first(), plan.commandLine, result);
+            return;
+        }
+        case special::FileReferencePlan::Kind::Document: {
+            // The associated program would open with an error of its own;
+            // saying which file is missing is clearer.
+            const QString path = QString(plan.path).replace(u'\\', u'/');
+            if (const int error = special::MissingFileError(path)) {
+                Report(error, QStringLiteral("開こうとしたファイル: %1").arg(plan.path));
+                return;
+            }
+            QStringList argv = plan.argv;
+            argv.last() = path;
+            const LaunchResult result = Start(argv.first(), argv.mid(1));
+            if (!result.started) ReportLaunchFailure(argv.first(), plan.commandLine, result);
+            return;
+        }
+    }
+}
+
+void MemoOpener::StartSchedule(const QString& stamp) {
+    const QString date = stamp.left(8);
+    if (!twodigit::ParseDateText(date)) {
+        Prompts().Message(
+            QStringLiteral(
+                "このメモの日付「%1」は日付として読めないため、スケジュールを表示できません。")
+                .arg(stamp),
+            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    const QString program = ProgramDir() + QStringLiteral("HOZU.EXE");
+    const LaunchResult result = Start(program, {date});
+    if (!result.started) {
+        ReportLaunchFailure(program, schedule_program::CommandLine(date), result);
+    }
+}
+
+void MemoOpener::ShowMainWindow() {
+    if (window_->isMinimized()) window_->showNormal();
+    window_->show();
+    window_->raise();
+}
+
+LaunchResult MemoOpener::Start(const QString& program, const QStringList& arguments) {
+    return starter_ ? starter_(program, arguments) : StartDetached(program, arguments);
+}
+
+void MemoOpener::ReportLaunchFailure(const QString& program, const QString& commandLine,
+                                     const LaunchResult& result) {
+    const QString resolved = result.program.isEmpty() ? program : result.program;
+    const QFileInfo info(resolved);
+    if (!info.exists()) {
+        const bool folderMissing = resolved.contains(u'/') && !info.absoluteDir().exists();
+        Report(folderMissing ? special::kErrPathNotFound : special::kErrFileNotFound,
+               QStringLiteral("起動しようとしたコマンド: %1").arg(commandLine));
+        return;
+    }
+    Report(special::kErrInvalidCall, commandLine);
+}
+
+void MemoOpener::Report(int number, const QString& detail) {
+    Prompts().Message(special::OpenErrorText(number, detail), QStringLiteral("Kanvo"),
+                      PromptButtons::Ok, PromptIcon::Warning);
+}

@@ -1,0 +1,208 @@
+#include "memo/schedule_link/schedule_links.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/codepage.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/twips.h"
+#include "memo/schedule_link/deadline_dialog.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/main_window.h"
+
+namespace {
+
+const QDateTime kNow(QDate(1997, 5, 10), QTime(14, 25));
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class ScheduleLinksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        clock_source::SetNowForTesting(kNow);
+        twips::SetTwipsPerPixelForTesting(15);
+        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
+    }
+    void cleanupTestCase() {
+        clock_source::SetNowForTesting(std::nullopt);
+        DeadlineDialog::SetAskerForTesting({});
+    }
+
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("KANVO_HOME", home_->path().toLocal8Bit());
+        ResetProgramDirForTesting();
+        asked_.clear();
+        answer_.clear();
+        DeadlineDialog::SetAskerForTesting([this](const QDateTime& now, QWidget*) {
+            asked_ << now.toString(Qt::ISODate);
+            return answer_;
+        });
+    }
+    void cleanup() {
+        window_.reset();
+        prompts_.reset();
+        home_.reset();
+    }
+
+    void DeadlineStepWritesEntryAndStamp_data() {
+        QTest::addColumn<QString>("deadline");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("without time")
+            << "97/05/20 00:00" << cp932::Encode(u"97/05/20 報告書 ▼\r\n目次\r\n付録\r\n");
+        QTest::newRow("with time")
+            << "97/05/20 17:00" << cp932::Encode(u"97/05/20 17:00 報告書 ▼\r\n目次\r\n付録\r\n");
+    }
+    void DeadlineStepWritesEntryAndStamp() {
+        QFETCH(QString, deadline);
+        QFETCH(QByteArray, entry);
+        const QByteArray existing = cp932::Encode(u"05 家賃\r\n");
+        Write(HozuDat(), existing);
+        Start();
+        answer_ = deadline;
+        Type(u"〆報告書"_qs, u"目次\n付録"_qs);
+        Register();
+        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(Read(HozuDat()), existing + entry);
+        QCOMPARE(Read(MemoFile()),
+                 cp932::Encode(u"[〆報告書] "_qs + deadline + u"\r\n目次\r\n付録\r\n"_qs));
+        QCOMPARE(window_->Grid()->item(0, 1)->text(), deadline);
+        // A deadline memo shows its deadline after its title.
+        QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書 "_qs + deadline);
+    }
+
+    void CancelLeavesBothFilesAndTheBoxes() {
+        const QByteArray memo = cp932::Encode(u"[買い物] 97/05/04 12:30\r\n牛乳\r\n");
+        Write(MemoFile(), memo);
+        Write(HozuDat(), "05 rent\r\n");
+        Start();
+        answer_.clear();  // the dialog was cancelled
+        Type(u"〆報告書"_qs, u"目次"_qs);
+        Register();
+        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(Read(MemoFile()), memo);
+        QCOMPARE(Read(HozuDat()), QByteArray("05 rent\r\n"));
+        QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書"_qs);
+        QCOMPARE(window_->BodyBox()->toPlainText(), u"目次"_qs);
+        QVERIFY(window_->Edit().IsUnsaved());
+        QCOMPARE(prompts_->Records().size(), 0);
+    }
+
+    void UnwritableScheduleFileRegistersNothing() {
+        // A folder in the schedule file's place cannot be appended to,
+        // whatever the test's rights.
+        QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("HOZU.DAT")));
+        Start();
+        answer_ = QStringLiteral("97/05/20 00:00");
+        prompts_->Answer(PromptAnswer::Ok);
+        Type(u"〆報告書"_qs, u"目次"_qs);
+        Register();
+        QCOMPARE(Read(MemoFile()), QByteArray("<missing>"));
+        QCOMPARE(prompts_->Records().size(), 1);
+        QVERIFY(prompts_->Records().first().text.contains(u"メモは登録されていません"_qs));
+        QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書"_qs);
+    }
+
+    void SetScheduleMenuMarksTheTitleOnce_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("title without the mark") << u"報告書"_qs;
+        QTest::newRow("title with the mark") << u"〆報告書"_qs;
+    }
+    void SetScheduleMenuMarksTheTitleOnce() {
+        QFETCH(QString, typed);
+        Start();
+        QAction* setHz = window_->MenuAction(QStringLiteral("mnSetHZ"));
+        QVERIFY(setHz && setHz->isEnabled());
+        QCOMPARE(setHz->text(), QStringLiteral("〆ｽｹｼﾞｭｰﾙ登録(&J)"));
+        answer_ = QStringLiteral("97/05/20 09:30");
+        Type(typed, u"目次"_qs);
+        setHz->trigger();
+        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(Read(MemoFile()), cp932::Encode(u"[〆報告書] 97/05/20 09:30\r\n目次\r\n"));
+        QCOMPARE(Read(HozuDat()), cp932::Encode(u"97/05/20 09:30 報告書 ▼\r\n目次\r\n"));
+    }
+
+    void StartupListsTodayAndTomorrow() {
+        Write(HozuDat(), cp932::Encode(u"97/05/10 会議\r\n"
+                                       u"05/11 母の誕生日\r\n"
+                                       u"補足の行\r\n"
+                                       u"10 家賃\r\n"
+                                       u"97/05/12 出張\r\n"));
+        prompts_ = std::make_unique<ScriptedPrompts>();
+        prompts_->Answer(PromptAnswer::Ok);
+        window_ = std::make_unique<MainWindow>();
+        links_ = new ScheduleLinks(window_.get());
+        window_->Startup(QString());
+        QCOMPARE(prompts_->Records().size(), 1);
+        const PromptRecord& shown = prompts_->Records().first();
+        QCOMPARE(shown.text,
+                 u"スケジュールが登録されています\r\n\r\n97/05/10 会議\r\n10 家賃"
+                 u"\r\n\r\n05/11 母の誕生日"_qs);
+        QCOMPARE(shown.buttons, PromptButtons::Ok);
+        QCOMPARE(shown.icon, PromptIcon::Warning);
+    }
+
+    void StartupIsSilentWithoutEntries_data() {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("no schedule file") << false;
+        QTest::newRow("nothing due") << true;
+    }
+    void StartupIsSilentWithoutEntries() {
+        QFETCH(bool, create);
+        if (create) Write(HozuDat(), "97/05/12 x\r\n");
+        Start();
+        QCOMPARE(prompts_->Records().size(), 0);
+    }
+
+private:
+    QString HozuDat() const { return home_->filePath(QStringLiteral("HOZU.DAT")); }
+    QString MemoFile() const { return home_->filePath(QStringLiteral("KANVO.KVN")); }
+
+    void Start() {
+        if (!prompts_) prompts_ = std::make_unique<ScriptedPrompts>();
+        window_ = std::make_unique<MainWindow>();
+        links_ = new ScheduleLinks(window_.get());
+        window_->Startup(QString());
+    }
+    void Type(const QString& title, const QString& body) {
+        window_->BodyBox()->setPlainText(body);
+        window_->TitleBox()->setPlainText(title);
+    }
+    void Register() {
+        auto* button = window_->findChild<QPushButton*>(QStringLiteral("SSCommand2"));
+        QVERIFY(button);
+        button->click();
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<MainWindow> window_;
+    ScheduleLinks* links_ = nullptr;
+    QStringList asked_;
+    QString answer_;
+};
+
+QTEST_MAIN(ScheduleLinksTest)
+#include "schedule_links_test.moc"

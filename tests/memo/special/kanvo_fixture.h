@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/twips.h"
+#include "memo/schedule_link/deadline_dialog.h"
+#include "memo/schedule_link/schedule_links.h"
+#include "memo/special/special_memos.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/main_window.h"
+
+// A main window with the special memos attached, in a folder of its own, on
+// 10 May 1997 at 14:25, answering prompts from a script.
+class KanvoFixture {
+public:
+    static inline const QDateTime kNow{QDate(1997, 5, 10), QTime(14, 25)};
+
+    KanvoFixture() {
+        home_ = std::make_unique<QTemporaryDir>();
+        qputenv("KANVO_HOME", home_->path().toLocal8Bit());
+        ResetProgramDirForTesting();
+        clock_source::SetNowForTesting(kNow);
+        twips::SetTwipsPerPixelForTesting(15);
+        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
+        prompts_ = std::make_unique<ScriptedPrompts>();
+    }
+    ~KanvoFixture() {
+        DeadlineDialog::SetAskerForTesting({});
+        window_.reset();
+        prompts_.reset();
+        clock_source::SetNowForTesting(std::nullopt);
+    }
+
+    QString Path(const QString& name) const { return home_->filePath(name); }
+    // The program folder, ending in "/".
+    QString Dir() const { return home_->path() + u'/'; }
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+        file.write(bytes);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile file(Path(name));
+        if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+        return file.readAll();
+    }
+
+    // Starts the window on a memo file of the folder (empty: KANVO.KVN).
+    void Start(const QString& memoFile = {}) {
+        window_ = std::make_unique<MainWindow>();
+        memos_ = AttachSpecialMemos(window_.get());
+        links_ = new ScheduleLinks(window_.get());
+        window_->Startup(memoFile.isEmpty() ? QString() : Path(memoFile));
+    }
+
+    MainWindow* Window() const { return window_.get(); }
+    ScriptedPrompts& Prompts() { return *prompts_; }
+    const SpecialMemos& Memos() const { return memos_; }
+
+    template <typename T = QWidget>
+    T* Find(const QString& name) const {
+        T* widget = window_->findChild<T*>(name);
+        if (!widget) qFatal("no widget %s", qPrintable(name));
+        return widget;
+    }
+    QLabel* Image(int index) const { return Find<QLabel>(QStringLiteral("Image3(%1)").arg(index)); }
+
+    // Selects an index row the way a click does: current cell, then shown.
+    void SelectRow(int row) {
+        window_->SelectRow(row);
+        window_->ShowSelectedMemo();
+    }
+    void Type(const QString& title, const QString& body) {
+        window_->BodyBox()->setPlainText(body);
+        window_->TitleBox()->setPlainText(title);
+    }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = window_->Grid()->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    int Rows() const { return window_->Grid()->isEnabled() ? window_->Grid()->rowCount() : 0; }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<MainWindow> window_;
+    SpecialMemos memos_;
+    ScheduleLinks* links_ = nullptr;
+};
