@@ -17,9 +17,10 @@ constexpr int kPictureSize = 1440;
 
 // A memo pad with ruled lines and a pencil; `open` draws the pad's top sheet
 // lifted, the second picture of the blink.
-QPixmap DrawPad(int size, bool open) {
+QPixmap DrawPad(int size, bool open, const QColor& background) {
+    // Opaque, so the picture behind never shows through the one in front.
     QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(background);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size / 96.0;
@@ -99,8 +100,9 @@ AboutBox::AboutBox(QWidget* parent)
         image->setScaledContents(true);
     }
     const int pixels = twips::ToPixels(kPictureSize);
-    image1_->setPixmap(DrawPad(pixels, false));
-    image2_->setPixmap(DrawPad(pixels, true));
+    const QColor background = palette().color(QPalette::Window);
+    image1_->setPixmap(DrawPad(pixels, false, background));
+    image2_->setPixmap(DrawPad(pixels, true, background));
     image1_->raise();
 
     QFont big = label1_->font();

@@ -152,8 +152,9 @@ void MainWindow::CreateControls() {
 
     ssCommand4_ = new QPushButton(surface);
     ssCommand4_->setObjectName(QStringLiteral("SSCommand4"));
-    ssCommand4_->setIcon(QIcon(toolbar_pictures::Picture(-1, imagePixels, false)));
-    ssCommand4_->setText(QStringLiteral("印"));
+    ssCommand4_->setIcon(
+        QIcon(toolbar_pictures::Picture(toolbar_pictures::kPrintPicture, imagePixels, false)));
+    ssCommand4_->setIconSize(QSize(imagePixels - 4, imagePixels - 4));
     ssCommand4_->setEnabled(false);  // printing comes with its feature
     twips::Place(ssCommand4_, 2940, 60, 375, 375);
 

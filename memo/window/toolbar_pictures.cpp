@@ -36,14 +36,17 @@ QPixmap Picture(int index, int sizePixels, bool pressed) {
     p.setPen(pressed ? light : dark);
     p.drawLine(last, 0, last, last);
     p.drawLine(0, last, last, last);
-    if (index >= 0 && index < 10) {
+    const QString mark = index >= 0 && index < 10 ? QString::fromUtf16(kEntries[index].mark)
+                         : index == kPrintPicture ? QStringLiteral("印")
+                                                  : QString();
+    if (!mark.isEmpty()) {
         QFont font(QStringLiteral("ＭＳ ゴシック"));
         font.setPixelSize(sizePixels * 2 / 3);
         p.setFont(font);
         p.setPen(QColor(0x00, 0x00, 0x80));
         const QRect area =
             pressed ? QRect(1, 1, sizePixels, sizePixels) : QRect(0, 0, sizePixels, sizePixels);
-        p.drawText(area, Qt::AlignCenter, QString::fromUtf16(kEntries[index].mark));
+        p.drawText(area, Qt::AlignCenter, mark);
     }
     return pixmap;
 }
