@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <string>
 
 #include "common/atomic_file.h"
 #include "memo/store/memo_format.h"
@@ -160,66 +163,112 @@ TEST_F(MemoStoreFailureTest, FileSizeLimitFailsTheWriteAndKeepsTheFile) {
     EXPECT_FALSE(QFileInfo::exists(Temp()));
 }
 
-// Starts the helper, waits until it is about to rewrite, lets it run for a
-// random moment and kills it.
-bool RunAndKill(const QString& memoFile, const QString& addFile, int maxDelayUs) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const QByteArray a = QFile::encodeName(memoFile), b = QFile::encodeName(addFile);
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        execl(KANVO_REWRITE_CHILD, KANVO_REWRITE_CHILD, a.constData(), b.constData(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+// The helper process: it forks a worker per round, which the test kills.
+class RewriteChild {
+public:
+    RewriteChild(const QString& memoFile, const QString& addFile) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        const QByteArray a = QFile::encodeName(memoFile), b = QFile::encodeName(addFile);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+            execl(KANVO_REWRITE_CHILD, KANVO_REWRITE_CHILD, a.constData(), b.constData(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        in_ = fdopen(toChild[1], "w");
+        out_ = fdopen(fromChild[0], "r");
     }
-    close(fds[1]);
-    char ready = 0;
-    const bool started = read(fds[0], &ready, 1) == 1;
-    close(fds[0]);
-    if (started) usleep(QRandomGenerator::global()->bounded(maxDelayUs));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+    ~RewriteChild() {
+        if (in_) std::fclose(in_);
+        if (out_) std::fclose(out_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    // Starts a worker, lets it run for delayUs (or to its end when once),
+    // kills it and returns how it ended: "killed" or "exit N".
+    std::string Round(bool once, int delayUs) {
+        if (!in_ || !out_) return "no helper";
+        std::fputs(once ? "once\n" : "go\n", in_);
+        std::fflush(in_);
+        const std::string pid = ReadLine();
+        if (pid.empty()) return "no worker";
+        if (!once) {
+            usleep(delayUs);
+            kill(std::stoi(pid), SIGKILL);
+        }
+        return ReadLine();
+    }
+
+private:
+    std::string ReadLine() {
+        char line[64];
+        if (!std::fgets(line, sizeof line, out_)) return {};
+        std::string s(line);
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    pid_t pid_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+};
 
 TEST_F(MemoStoreFailureTest, KilledMidRewriteLeavesTheStateBeforeOrAfter) {
     const QString stamp = "97/05/04 12:30";
     QByteArray head, tail;
-    for (int n = 1; n <= 400; ++n) head += GeneratedRecord(n);
-    for (int n = 401; n <= 800; ++n) tail += GeneratedRecord(n);
+    for (int n = 1; n <= 200; ++n) head += GeneratedRecord(n);
+    for (int n = 201; n <= 400; ++n) tail += GeneratedRecord(n);
     const QByteArray stateA = head + Rec("切替", stamp, {"甲"}) + tail;
     const QByteArray stateB = head + Rec("切替", stamp, {"乙"}) + tail;
-    const QByteArray addBefore = GeneratedFile(300);
+    const QByteArray addBefore = GeneratedFile(150);
     const QByteArray addAfter = Rec("追加", stamp, {"新しいメモ"}) + addBefore;
-    const QString addFile = folder_ + "/追加 先.KVN";
-    const QString addFolderTemp = Temp();
-    WriteBytes(path_, stateA);
+    // The kills test what a process death can leave, not a power loss, so the
+    // files may live in memory where the sync is instant and rounds are quick.
+    QTemporaryDir memoryDir(QStringLiteral("/dev/shm/kanvo kill XXXXXX"));
+    const QString folder = memoryDir.isValid() ? memoryDir.path() + "/メモ 帳" : folder_;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/日本語 の メモ.KVN";
+    const QString temp = folder + "/Kanvo.$$$";
+    const QString addFile = folder + "/追加 先.KVN";
+    WriteBytes(path, stateA);
+    WriteBytes(addFile, addBefore);
+    RewriteChild child(path, addFile);
+
+    // One uninterrupted cycle (add, then two replaces) sets the range of the
+    // random kill times, so the kills spread over both operations.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(child.Round(true, 0), "exit 0");
+    const int cycleUs = std::max<int>(1000, timer.nsecsElapsed() / 1000);
+    ASSERT_EQ(ReadBytes(path), stateA);
+    ASSERT_EQ(ReadBytes(addFile), addAfter);
 
     int kills = 0, midRewrite = 0, addDone = 0;
     for (int round = 0; round < 320; ++round) {
         WriteBytes(addFile, addBefore);
-        ASSERT_TRUE(RunAndKill(path_, addFile, 30000)) << "round " << round;
+        ASSERT_EQ(child.Round(false, QRandomGenerator::global()->bounded(cycleUs)), "killed")
+            << "round " << round;
         ++kills;
-        if (QFileInfo::exists(addFolderTemp)) ++midRewrite;
-        const QByteArray now = ReadBytes(path_);
+        if (QFileInfo::exists(temp)) ++midRewrite;
+        const QByteArray now = ReadBytes(path);
         ASSERT_TRUE(now == stateA || now == stateB)
             << "round " << round << ": memo file is " << now.size() << " bytes of something else";
         const QByteArray added = ReadBytes(addFile);
         ASSERT_TRUE(added == addBefore || added == addAfter) << "round " << round;
         if (added == addAfter) ++addDone;
-        const QByteArray undo = ReadBytes(memo::UndoCopyName(path_));
+        const QByteArray undo = ReadBytes(memo::UndoCopyName(path));
         ASSERT_TRUE(undo.isEmpty() || undo == stateA || undo == stateB) << "round " << round;
     }
     RecordProperty("kills", kills);
     RecordProperty("killed_with_temporary_file_present", midRewrite);
     RecordProperty("add_completed_before_kill", addDone);
-    std::printf("kills=%d with-temporary-file=%d add-completed=%d\n", kills, midRewrite, addDone);
-    // The random delays must have hit the rewrites, not only the start-up.
+    std::printf("kills=%d with-temporary-file=%d add-completed=%d cycle=%dus\n", kills, midRewrite,
+                addDone, cycleUs);
+    // The random times must have hit the rewrites of both operations.
     EXPECT_GT(midRewrite, 0);
     EXPECT_GT(addDone, 0);
     EXPECT_LT(addDone, kills);
