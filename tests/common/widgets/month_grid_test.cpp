@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/clock.h"
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/twips.h"
 
@@ -35,6 +36,7 @@ private slots:
         QVERIFY(home_.isValid());
         qputenv("KANVO_HOME", home_.path().toLocal8Bit());
         ResetProgramDirForTesting();
+        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(10, 0)));
         twips::SetTwipsPerPixelForTesting(15);
     }
 
