@@ -238,14 +238,22 @@ TEST_F(MemoStoreFailureTest, KilledMidRewriteLeavesTheStateBeforeOrAfter) {
     WriteBytes(addFile, addBefore);
     RewriteChild child(path, addFile);
 
-    // One uninterrupted cycle (add, then two replaces) sets the range of the
+    // One uninterrupted cycle (an add, then a replace) sets the range of the
     // random kill times, so the kills spread over both operations.
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_EQ(child.Round(true, 0), "exit 0");
-    const int cycleUs = std::max<int>(1000, timer.nsecsElapsed() / 1000);
-    ASSERT_EQ(ReadBytes(path), stateA);
-    ASSERT_EQ(ReadBytes(addFile), addAfter);
+    // The first worker is slower than the rest (cold caches), so the quickest
+    // of three cycles counts.
+    qint64 cycleNs = -1;
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(addFile, addBefore);
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(child.Round(true, 0), "exit 0");
+        const qint64 ns = timer.nsecsElapsed();
+        if (cycleNs < 0 || ns < cycleNs) cycleNs = ns;
+        ASSERT_EQ(ReadBytes(path), stateB);
+        ASSERT_EQ(ReadBytes(addFile), addAfter);
+    }
+    const int cycleUs = std::max<int>(1000, int(cycleNs / 1000));
 
     int kills = 0, midRewrite = 0, addDone = 0;
     for (int round = 0; round < 320; ++round) {

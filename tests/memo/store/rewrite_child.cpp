@@ -34,7 +34,7 @@ namespace {
                  .Ok()) {
             _exit(5);
         }
-        if (once && i == 1) _exit(0);
+        if (once) _exit(0);
     }
 }
 
