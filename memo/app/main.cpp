@@ -5,6 +5,8 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/window_channel.h"
+#include "memo/schedule_link/schedule_links.h"
+#include "memo/special/special_memos.h"
 #include "memo/window/main_window.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +21,9 @@ int main(int argc, char* argv[]) {
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     MainWindow window;
+    // The features hook in before start-up, whose last step is the schedule check.
+    AttachSpecialMemos(&window);
+    new ScheduleLinks(&window);
     window.Startup(commandLine);
     window.show();
 
