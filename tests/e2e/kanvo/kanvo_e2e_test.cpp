@@ -70,13 +70,16 @@ private slots:
         }
     }
 
+    // How the memo file reaches the program: one argument, the words of an
+    // unquoted command line (taken whole it is still the one path), or no
+    // command line at all (KANVO.KVN in the program folder).
     void ClosingWritesSettingsAndDeletesCopies_data() {
-        QTest::addColumn<bool>("splitCommandLine");
+        QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("settingsBefore");
         QTest::addColumn<QStringList>("settingsAfter");
 
         QTest::newRow("path as one argument, no settings file")
-            << false << QString()
+            << QStringLiteral("whole") << QString()
             << QStringList{Literal("[Kanvo]"),
                            QStringLiteral("Left= \\d+"),
                            QStringLiteral("Top= \\d+"),
@@ -87,11 +90,9 @@ private slots:
                            Literal("Sound =SNDREC32.EXE"),
                            Literal("COM =COM1:2400"),
                            Literal("ATD =ATD")};
-        // An unquoted command line reaches the program split at its spaces;
-        // taken whole it is still the one path. The settings read at start-up
-        // come back upper-cased, as the reader keeps them.
+        // Settings read at start-up come back upper-cased, as the reader keeps them.
         QTest::newRow("path split at its spaces, settings read and written back")
-            << true
+            << QStringLiteral("split")
             << QStringLiteral(
                    "[Kanvo]\r\nLeft= 300\r\nTop= 300\r\nWidth= 9750\r\nHeight= 5400\r\n"
                    "TimeStamp=MID\r\nEditor=gedit\r\nATD =ATDP\r\nIndent = No\r\n")
@@ -101,23 +102,42 @@ private slots:
                            Literal("Editor=GEDIT"),   Literal("Sound =SNDREC32.EXE"),
                            Literal("COM =COM1:2400"), Literal("ATD =ATDP"),
                            Literal("Indent = No")};
+        QTest::newRow("no command line, narrow title column read and written back")
+            << QStringLiteral("none")
+            << QStringLiteral(
+                   "[Kanvo]\r\nLeft= 300\r\nTop= 450\r\nWidth= 9000\r\nHeight= 5100\r\n"
+                   "TimeStamp=N2\r\n")
+            << QStringList{Literal("[Kanvo]"),
+                           Literal("Left= 300"),
+                           Literal("Top= 450"),
+                           Literal("Width= 9000"),
+                           Literal("Height= 5100"),
+                           Literal("TimeStamp=N2"),
+                           Literal("Editor=Notepad.exe"),
+                           Literal("Sound =SNDREC32.EXE"),
+                           Literal("COM =COM1:2400"),
+                           Literal("ATD =ATD")};
     }
     void ClosingWritesSettingsAndDeletesCopies() {
-        QFETCH(bool, splitCommandLine);
+        QFETCH(QString, commandLine);
         QFETCH(QString, settingsBefore);
         QFETCH(QStringList, settingsAfter);
 
         const QString settingsPath = home_->filePath(QStringLiteral("Kanvo.ini"));
         if (!settingsBefore.isNull())
             QVERIFY(WriteBytes(settingsPath, cp932::Encode(settingsBefore)));
-        QVERIFY(WriteBytes(memoPath_, kMemoFile));
+        const bool named = commandLine != QStringLiteral("none");
+        const QString memoPath = named ? memoPath_ : home_->filePath(QStringLiteral("KANVO.KVN"));
+        QVERIFY(WriteBytes(memoPath, kMemoFile));
         // Copies left by an earlier run that ended without closing.
-        const QString undoCopy = memo::UndoCopyName(memoPath_);
-        const QString initialCopy = memo::InitialCopyName(memoPath_);
+        const QString undoCopy = memo::UndoCopyName(memoPath);
+        const QString initialCopy = memo::InitialCopyName(memoPath);
         QVERIFY(WriteBytes(undoCopy, "stale undo copy\r\n"));
         QVERIFY(WriteBytes(initialCopy, "stale initial copy\r\n"));
 
-        StartKanvo(splitCommandLine ? memoPath_.split(u' ') : QStringList{memoPath_});
+        StartKanvo(commandLine == QStringLiteral("whole")   ? QStringList{memoPath_}
+                   : commandLine == QStringLiteral("split") ? memoPath_.split(u' ')
+                                                            : QStringList{});
         if (QTest::currentTestFailed()) return;
         // Start-up dropped the stale copies.
         QVERIFY(!QFile::exists(undoCopy));
@@ -131,9 +151,16 @@ private slots:
 
         QVERIFY(!QFile::exists(undoCopy));
         QVERIFY(!QFile::exists(initialCopy));
-        // The program only read the memo file, and left nothing beside it.
-        QCOMPARE(ReadBytes(memoPath_), kMemoFile);
-        QCOMPARE(Entries(memoDir_), QStringList{QStringLiteral("仕事 の メモ.KVN")});
+        // The program only read the memo file, and left nothing beside it but
+        // (in the program folder) its settings and the shipped help file.
+        QCOMPARE(ReadBytes(memoPath), kMemoFile);
+        if (named) {
+            QCOMPARE(Entries(memoDir_), QStringList{QStringLiteral("仕事 の メモ.KVN")});
+        } else {
+            QCOMPARE(Entries(home_->path()),
+                     (QStringList{QStringLiteral("KANVO.KVN"), QStringLiteral("Kanvo.ini"),
+                                  QStringLiteral("KanvoHLP.KVN")}));
+        }
 
         const QByteArray written = ReadBytes(settingsPath);
         QVERIFY(written.endsWith("\r\n"));
@@ -203,10 +230,10 @@ private:
     // True once the program answers on its window channel; false as soon as
     // it has died or after the timeout.
     static bool WaitUntilListening(const QProcess& process, const QString& caption) {
-        QTest::qWaitFor(
+        const bool settled = QTest::qWaitFor(
             [&] { return process.state() == QProcess::NotRunning || FindWindowByCaption(caption); },
             30000);
-        return process.state() == QProcess::Running && FindWindowByCaption(caption);
+        return settled && process.state() == QProcess::Running && FindWindowByCaption(caption);
     }
 
     void StartKanvo(const QStringList& arguments) {
