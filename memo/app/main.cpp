@@ -32,10 +32,6 @@ int main(int argc, char* argv[]) {
     WindowChannelServer channel(QStringLiteral("Kanvo"));
     QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
 
-    // The start-up benchmark times the way to the first shown window and leaves there.
-    if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    }
     // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up benchmark).
     if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
