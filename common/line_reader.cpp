@@ -1,6 +1,9 @@
 #include "common/line_reader.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,7 +12,15 @@ constexpr qsizetype kChunk = 1 << 16;
 
 LineReader::LineReader(const QString& path) {
     file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
-    buffer_.resize(kChunk);
+    // A small file gets a small buffer: memo files are often opened many
+    // times in a row (index, body, rewrite), most of them a few kilobytes.
+    if (file_) {
+        struct stat st {};
+        if (::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kChunk) {
+            chunk_ = std::max<qsizetype>(4096, static_cast<qsizetype>(st.st_size) + 1);
+        }
+    }
+    buffer_.resize(chunk_);
     data_ = buffer_.constData();
 }
 
@@ -24,7 +35,7 @@ bool LineReader::Fill() {
     if (begin_ > 0 && tail > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, tail);
     begin_ = 0;
     end_ = tail;
-    if (buffer_.size() - end_ < kChunk) buffer_.resize(end_ + kChunk);
+    if (buffer_.size() - end_ < chunk_) buffer_.resize(end_ + chunk_);
     const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
     if (got == 0) {
         if (std::ferror(file_)) failed_ = true;

@@ -30,6 +30,7 @@ private:
     bool Fill();
 
     std::FILE* file_ = nullptr;
+    qsizetype chunk_ = 1 << 16;  // bytes asked for per read
     QByteArray buffer_;
     const char* data_ = nullptr;
     qsizetype begin_ = 0;  // first unread byte in buffer_
