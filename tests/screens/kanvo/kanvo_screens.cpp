@@ -1,10 +1,13 @@
-// Kanvo's main window empty, with a Japanese memo file in each index display
-// mode, and the about box, rendered offscreen as PNG files to look at.
+// Kanvo's main window on a first start, with a Japanese memo file in each
+// index display mode and a memo picked by a click, and the about box with
+// both of its pictures, rendered offscreen as PNG files to look at.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/codepage.h"
@@ -12,108 +15,205 @@
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "memo/special/special_memos.h"
 #include "memo/window/about_box.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
 
 namespace {
 
+// A memo file as a user keeps it: newest first, lists, notes, marked memos
+// of every kind, titles too long for the index column, indented bodies.
 const char16_t kMemoFile[] =
     u"[買い物リスト] 97/05/10 09:15\r\n"
-    u"牛乳　２本\r\n食パン\r\n卵（１パック）\r\n　　特売日は水曜日\r\n"
-    u"[〆企画書の提出] 97/05/20 17:00\r\n"
-    u"営業部の山田さんに提出すること。\r\n"
-    u"[会議メモ　５月９日] 97/05/09 14:00\r\n"
-    u"議題：新商品の価格\r\n　　決定：来週までに見積もり\r\n"
+    u"牛乳　２本\r\n食パン（６枚切り）\r\n卵　１パック\r\n　　特売日は水曜日\r\n"
+    u"[〆企画書の提出（営業部　山田さん宛て）] 97/05/20 17:00\r\n"
+    u"新製品「かんたん手帳」の企画書を提出する。\r\n添付：売上見込み表、競合比較\r\n"
+    u"[会議メモ　５月９日　新商品の価格と発売日について] 97/05/09 14:00\r\n"
+    u"出席：佐藤部長、鈴木、田中、私\r\n議題１：新商品の価格\r\n"
+    u"　　決定：来週までに見積もりを出す\r\n議題２：発売日\r\n"
+    u"　　６月中旬で調整（工場の都合を確認）\r\n次回：５月１６日（金）１０時～\r\n"
+    u"[♪留守番電話の伝言] 97/05/09 08:40\r\n97050901.WAV\r\n"
     u"[☆見積書のひな形] 97/05/08 11:20\r\n"
     u"C:\\文書\\見積書.xls\r\n"
-    u"[電話番号] 97/05/07 18:45\r\n"
-    u"鈴木さん　℡03-1234-5678\r\n"
+    u"[電話番号メモ] 97/05/07 18:45\r\n"
+    u"鈴木さん（自宅）℡03-1234-5678\r\n山田商事　℡06-9876-5432\r\n"
+    u"[≡駅までの地図] 97/05/06 12:10\r\n97050601.BMP\r\n"
     u"[読みたい本] 97/05/02 22:10\r\n"
-    u"「吾輩は猫である」夏目漱石\r\n"
-    u"[旅行の持ち物] 97/04/28 08:00\r\n"
-    u"着替え、洗面用具、カメラ\r\n";
+    u"「吾輩は猫である」夏目漱石\r\n「坊っちゃん」夏目漱石\r\n「雪国」川端康成\r\n"
+    u"[〆車検の予約] 97/05/31 09:00\r\n"
+    u"ディーラーに電話。代車が要るか聞く。\r\n"
+    u"[旅行の持ち物（ゴールデンウィーク・箱根一泊二日）] 97/04/28 08:00\r\n"
+    u"着替え、洗面用具、カメラ、フィルム２本\r\n常備薬\r\n"
+    u"[パソコンの設定] 97/04/25 21:30\r\n"
+    u"プロバイダ：アクセスポイント　03-5555-1234\r\nモデム：28800bps\r\n"
+    u"[誕生日プレゼントの候補] 97/04/20 20:05\r\n"
+    u"母：ハンカチ、花（カーネーション）\r\n"
+    u"[家計簿のつけ方] 97/04/15 07:50\r\n"
+    u"レシートは月末にまとめて入力する。\r\n"
+    u"[英会話教室] 97/04/10 18:00\r\n"
+    u"毎週火曜日　19:00～20:30\r\n教材費　3,500円\r\n";
+
+// The settings of a user who made the window larger than it starts.
+const char kSettings[] =
+    "[Kanvo]\r\nLeft= 900\r\nTop= 900\r\nWidth= 11475\r\nHeight= 6600\r\n"
+    "Editor=Notepad.exe\r\n";
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// True when every pixel has the colour of the first one.
+bool IsUniform(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 class KanvoScreens : public QObject {
     Q_OBJECT
 
-private:
-    QTemporaryDir home_;
-    ScriptedPrompts* prompts_ = nullptr;
-
-    static void Save(QWidget* widget, const QString& name) {
-        const QString dir = QStringLiteral(KANVO_SCREENS_DIR);
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        QVERIFY2(widget->grab().save(path), qPrintable(path));
-    }
-
 private slots:
     void initTestCase() {
-        qputenv("KANVO_HOME", home_.path().toUtf8());
-        ResetProgramDirForTesting();
-        QDir::setCurrent(home_.path());
+        QVERIFY(home_.isValid());
+        QVERIFY(firstStartHome_.isValid());
         clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(12, 30)));
         screen_source::SetScreenSizeForTesting(QSize(1024, 768));
         twips::SetTwipsPerPixelForTesting(15);
         RegisterJapaneseFontSubstitutions();
-        prompts_ = new ScriptedPrompts;
-        QFile file(home_.filePath(QStringLiteral("KANVO.KVN")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(cp932::Encode(QString::fromUtf16(kMemoFile)));
-        file.close();
-        for (const char* other : {"仕事.KVN", "家計簿.KVN"}) {
-            QFile tab(home_.filePath(QString::fromUtf8(other)));
-            QVERIFY(tab.open(QIODevice::WriteOnly));
-        }
+        prompts_ = std::make_unique<ScriptedPrompts>();
+        QVERIFY(WriteBytes(home_.filePath(QStringLiteral("KANVO.KVN")),
+                           cp932::Encode(QString::fromUtf16(kMemoFile))));
+        QVERIFY(WriteBytes(home_.filePath(QStringLiteral("Kanvo.ini")), kSettings));
+        QVERIFY(WriteBytes(home_.filePath(QStringLiteral("仕事.KVN")),
+                           cp932::Encode(u"[週報] 97/05/09 17:00\r\n今週の作業\r\n")));
+        QVERIFY(WriteBytes(home_.filePath(QStringLiteral("家計簿.KVN")), QByteArray()));
+        QVERIFY(QDir().mkpath(QStringLiteral(KANVO_SCREENS_DIR)));
+    }
+    void init() { UseHome(home_.path()); }
+    void cleanup() {
+        window_.reset();
+        // Nothing on the way asked a question (a start-up error would).
+        QCOMPARE(prompts_->Texts(), QStringList{});
+        prompts_->Clear();
     }
     void cleanupTestCase() {
-        delete prompts_;
+        prompts_.reset();
+        QDir::setCurrent(QDir::tempPath());
         clock_source::SetNowForTesting(std::nullopt);
         screen_source::SetScreenSizeForTesting(QSize());
         twips::SetTwipsPerPixelForTesting(0);
+        qunsetenv("KANVO_HOME");
+        ResetProgramDirForTesting();
     }
 
-    void emptyWindow() {
-        QTemporaryDir empty;
-        MainWindow window;
-        window.Startup(empty.filePath(QStringLiteral("KANVO.KVN")));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Save(&window, QStringLiteral("kanvo_main_empty"));
+    // The first start: no settings, no memo file yet.
+    void EmptyWindow() {
+        UseHome(firstStartHome_.path());
+        MainWindow* window = StartWindow();
+        QCOMPARE(window->Grid()->rowCount(), 0);
+        Save(window, "kanvo_main_empty");
     }
 
-    void memoFileInEachDisplayMode() {
-        const struct {
-            const char* item;
-            const char* name;
-        } modes[] = {
-            {"mnNon0", "NO"}, {"mnNon1", "N1"}, {"mnNon2", "N2"}, {"mnD", "MID"}, {"mnDT", "YES"}};
-        for (const auto& mode : modes) {
-            MainWindow window;
-            window.Startup(QString());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.MenuAction(QLatin1String(mode.item))->trigger();
-            window.SelectRow(0);
-            window.ShowSelectedMemo();
-            QCOMPARE(window.TitleBox()->toPlainText(), QStringLiteral("買い物リスト"));
-            Save(&window, QStringLiteral("kanvo_main_%1").arg(QLatin1String(mode.name)));
-        }
+    void MemoFileInEachDisplayMode_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("wide title column") << "mnNon0"
+                                           << "kanvo_main_mnNon0";
+        QTest::newRow("standard title column") << "mnNon1"
+                                               << "kanvo_main_mnNon1";
+        QTest::newRow("narrow title column") << "mnNon2"
+                                             << "kanvo_main_mnNon2";
+        QTest::newRow("with the date") << "mnD"
+                                       << "kanvo_main_mnD";
+        QTest::newRow("with date and time") << "mnDT"
+                                            << "kanvo_main_mnDT";
+    }
+    void MemoFileInEachDisplayMode() {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        MainWindow* window = StartWindow();
+        QAction* action = window->MenuAction(item);
+        QVERIFY(action);
+        action->trigger();
+        // The meeting notes: a long title and an indented body.
+        window->SelectRow(2);
+        window->ShowSelectedMemo();
+        QCOMPARE(window->TitleBox()->toPlainText(),
+                 QStringLiteral("会議メモ　５月９日　新商品の価格と発売日について"));
+        Save(window, file.toUtf8().constData());
     }
 
-    void aboutBox() {
-        MainWindow window;
-        window.Startup(QString());
-        window.ShowAbout();
-        QVERIFY(QTest::qWaitForWindowExposed(window.About()));
-        Save(window.About(), QStringLiteral("kanvo_about"));
-        window.About()->Tick();
-        Save(window.About(), QStringLiteral("kanvo_about_second_picture"));
+    // A row picked with the mouse, as the user does, in the mode a new user has.
+    void MemoPickedByAClick() {
+        MainWindow* window = StartWindow();
+        IndexGrid* grid = window->Grid();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        // A deadline memo shows its deadline after the title.
+        QCOMPARE(window->TitleBox()->toPlainText(),
+                 QStringLiteral("〆企画書の提出（営業部　山田さん宛て） 97/05/20 17:00"));
+        Save(window, "kanvo_main_memo_selected");
     }
+
+    void AboutBoxWithBothPictures() {
+        MainWindow* window = StartWindow();
+        window->ShowAbout();
+        AboutBox* about = window->About();
+        QVERIFY(about);
+        QCOMPARE(about->FrontImage(), QStringLiteral("Image1"));
+        Save(about, "kanvo_about");
+        about->Tick();
+        QCOMPARE(about->FrontImage(), QStringLiteral("Image2"));
+        Save(about, "kanvo_about_second_picture");
+        about->reject();
+    }
+
+private:
+    static void UseHome(const QString& folder) {
+        qputenv("KANVO_HOME", folder.toUtf8());
+        ResetProgramDirForTesting();
+        QDir::setCurrent(folder);
+    }
+
+    // The window as the program builds it: toolbar attached, start-up run, shown.
+    MainWindow* StartWindow() {
+        window_ = std::make_unique<MainWindow>();
+        AttachSpecialMemos(window_.get());
+        window_->Startup(QString());
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get())) qWarning("window not exposed");
+        return window_.get();
+    }
+
+    // Writes the widget's picture; fails when it cannot be written or shows
+    // nothing (one colour everywhere).
+    static void Save(QWidget* widget, const char* name) {
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        const QImage image = widget->grab().toImage();
+        QVERIFY2(!image.isNull(), name);
+        QVERIFY2(!IsUniform(image), name);
+        const QString path =
+            QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
+        QFile::remove(path);
+        QVERIFY2(image.save(path), qPrintable(path));
+        QCOMPARE(QImage(path).size(), image.size());
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir firstStartHome_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<MainWindow> window_;
 };
-
-}  // namespace
 
 QTEST_MAIN(KanvoScreens)
 #include "kanvo_screens.moc"
