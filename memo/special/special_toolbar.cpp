@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kImageSizeTwips = 375;
+constexpr int kPanelWidthTwips = 990;
 
 QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -144,8 +146,12 @@ void SpecialToolbar::ShowTooltip(int index) {
     if (index == lastTooltipIndex_ || !panel_) return;
     const QRect image = twips::GeometryInTwips(images3_[index]);
     const QRect panel = twips::GeometryInTwips(panel_);
-    twips::Place(panel_, image.x(), panel.y(), panel.width(), panel.height());
-    panel_->setText(toolbar_art::TooltipText(index));
+    const QString text = toolbar_art::TooltipText(index);
+    // The panel keeps its size unless the text would be cut: the fonts here
+    // are wider than the ones it was laid out for.
+    const int needed = twips::FromPixels(panel_->fontMetrics().horizontalAdvance(text) + 8);
+    twips::Place(panel_, image.x(), panel.y(), std::max(kPanelWidthTwips, needed), panel.height());
+    panel_->setText(text);
     panel_->show();
     panel_->raise();
     lastTooltipIndex_ = index;
