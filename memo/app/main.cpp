@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
@@ -32,9 +33,15 @@ int main(int argc, char* argv[]) {
     WindowChannelServer channel(QStringLiteral("Kanvo"));
     QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
 
-    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up benchmark).
+    // $KANVO_EXIT_WHEN_SHOWN: once the first window is up, say "shown" on
+    // standard output and leave (start-up benchmark: its clock stops at the
+    // line, so the close sequence that follows is not counted).
     if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
     return app.exec();
 }
