@@ -1,8 +1,9 @@
 // Start-up of kanvo to its first shown window against a program that shows an
 // empty Qt window of the same size. Both are started as processes the same
-// way and leave from a zero-time timer set right after show(), so each time
-// runs from process start to the first shown window (plus an exit that costs
-// both about the same). Prints "startup kanvo ratio=R" (median against median).
+// way; each says "shown" on standard output from a zero-time timer set right
+// after show() and the clock stops at that line, so what each does on its
+// way out (kanvo's close sequence writes the settings file) is not counted.
+// Prints "startup kanvo ratio=R" (median against median).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,7 +25,11 @@ int EmptyWindow(int argc, char* argv[]) {
     window.setWindowTitle(QStringLiteral("empty"));
     window.resize(583, 320);  // Kanvo's 8745 x 4800 twips at 96 DPI
     window.show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QTimer::singleShot(0, &app, [] {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
     return QApplication::exec();
 }
 
@@ -36,12 +41,19 @@ double RunOnce(const QString& program, const QStringList& arguments,
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not finish cleanly\n", qPrintable(program));
+    double shownMs = -1;
+    QByteArray out;
+    while (shownMs < 0 && process.waitForReadyRead(60000)) {
+        out += process.readAllStandardOutput();
+        if (out.contains("shown\n")) shownMs = timer.nsecsElapsed() / 1e6;
+    }
+    if (shownMs < 0 || !process.waitForFinished(60000) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not show its window and finish cleanly\n",
+                     qPrintable(program));
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return shownMs;
 }
 
 double Median(std::vector<double> v) {
