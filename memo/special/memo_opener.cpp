@@ -39,6 +39,11 @@ void MemoOpener::OpenSelectedMemo() {
 
     const int row = grid->currentRow();
     const QString title = CellText(grid, row, 0);
+    // Only a hyper memo keeps the hyper memo window open.
+    if (!special::StartsWithMark(title, special::kHyperMark) &&
+        window_->GetHooks().closeHyperEditor) {
+        window_->GetHooks().closeHyperEditor();
+    }
     const QString body = window_->BodyBox()->toPlainText();
     switch (special::OpenKindOf(title)) {
         case special::OpenKind::PlaySound:

@@ -90,7 +90,10 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    const int index = images3_.indexOf(static_cast<QLabel*>(watched));
+    int index = -1;
+    for (int i = 0; i < images3_.size(); ++i) {
+        if (images3_[i] && images3_[i] == watched) index = i;
+    }
     if (index < 0) return false;
     // Images whose actions are not there yet still show their tooltips.
     const bool enabled = images3_[index]->isEnabled();

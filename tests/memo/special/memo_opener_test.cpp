@@ -155,6 +155,26 @@ private slots:
         QCOMPARE(kanvo_->Read("KANVO.KVN"), memo);
     }
 
+    void HyperWindowStaysOpenOnlyForHyperMemos_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("hyper memo") << u"★リンク集〆"_qs << 0;
+        QTest::newRow("schedule memo") << u"〆報告書"_qs << 1;
+        QTest::newRow("ordinary memo") << u"買い物"_qs << 1;
+    }
+    void HyperWindowStaysOpenOnlyForHyperMemos() {
+        QFETCH(QString, title);
+        QFETCH(int, closes);
+        kanvo_->Write("KANVO.KVN",
+                      cp932::Encode(u"["_qs + title + u"] 97/05/20 00:00\r\n本文\r\n"_qs));
+        Start();
+        int closed = 0;
+        kanvo_->Window()->GetHooks().closeHyperEditor = [&closed] { ++closed; };
+        kanvo_->Window()->SelectRow(0);
+        kanvo_->Memos().opener->OpenSelectedMemo();
+        QCOMPARE(closed, closes);
+    }
+
     void HelpCommandOpensTheFirstHelpMemo() {
         // The help file is an ordinary memo file; its first memo is opened by mark.
         kanvo_->Write("KanvoHLP.KVN", cp932::Encode(u"[〆使い方] 97/05/20 00:00\r\n本文\r\n"));
