@@ -187,4 +187,35 @@ TEST_F(XdgFixture, WinIniWithoutTheSectionOrTheFile) {
     EXPECT_EQ(special::WinIniOpenCommand(u"TXT", QString(), where_), u"text-viewer "_qs);
 }
 
+TEST_F(XdgFixture, EnvironmentPointsTheLookups) {
+    // The lookups without explicit folders read them from the environment
+    // (data folders separated by ":"), and win.ini from $windir.
+    const QString windows = dir_.filePath("WINDOWS");
+    Write(windows + "/win.ini", "[Extensions]\r\nwri=write.exe ^.wri\r\n");
+    const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_DIRS"),
+                                qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS"),
+                                qgetenv("windir")};
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir_.filePath("none")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("none")));
+    qputenv("XDG_DATA_DIRS",
+            QFile::encodeName(dir_.filePath("data-home") + ":" + dir_.filePath("data-system")));
+    qunsetenv("windir");
+    EXPECT_EQ(special::RegistryOpenCommand(u"TXT"), u"text-viewer "_qs);
+    EXPECT_EQ(special::RegistryOpenCommand(u"WAV"), u"sound-player"_qs);
+    EXPECT_EQ(special::WinIniOpenCommand(u"TXT"), u"text-viewer "_qs);
+    qputenv("windir", QFile::encodeName(windows));
+    EXPECT_EQ(special::WinIniOpenCommand(u"WRI"), u"write.exe "_qs);
+    EXPECT_EQ(special::WinIniOpenCommand(u"TXT"), QString());
+    const char* names[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                           "windir"};
+    for (int i = 0; i < 5; ++i) {
+        if (saved[i].isNull()) {
+            qunsetenv(names[i]);
+        } else {
+            qputenv(names[i], saved[i]);
+        }
+    }
+}
+
 }  // namespace
