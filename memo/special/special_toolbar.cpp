@@ -38,6 +38,7 @@ SpecialToolbar::SpecialToolbar(MainWindow* window) : QObject(window), window_(wi
     surface_ = images3_[0] ? images3_[0]->parentWidget() : nullptr;
 
     InstallPictures();
+    window_->installEventFilter(this);
     for (int i = 0; i < 10; ++i) {
         QLabel* image = images3_[i];
         if (!image) continue;
@@ -81,6 +82,14 @@ void SpecialToolbar::InstallPictures() {
 }
 
 bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        // The pictures are drawn for the pixel ratio of the screen the
+        // window is on; showing it or moving it to another screen redraws them.
+        if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) {
+            if (pressedIndex_ < 0) InstallPictures();
+        }
+        return false;
+    }
     if (watched == surface_) {
         // Over the window background the tooltip goes and is forgotten, so
         // coming back onto the same image shows it again.
