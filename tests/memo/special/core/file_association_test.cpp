@@ -198,11 +198,12 @@ TEST_F(XdgFixture, EnvironmentPointsTheLookups) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir_.filePath("none")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("none")));
-    qputenv("XDG_DATA_DIRS",
-            QFile::encodeName(dir_.filePath("data-home") + ":" + dir_.filePath("data-system")));
+    // The system folder stays last: the MIME types themselves come from there.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dir_.filePath("data-home") + ":" +
+                                               dir_.filePath("data-system") + ":/usr/share"));
     qunsetenv("windir");
     EXPECT_EQ(special::RegistryOpenCommand(u"TXT"), u"text-viewer "_qs);
-    EXPECT_EQ(special::RegistryOpenCommand(u"WAV"), u"sound-player"_qs);
+    EXPECT_EQ(special::RegistryOpenCommand(u"BMP"), u"picture "_qs);
     EXPECT_EQ(special::WinIniOpenCommand(u"TXT"), u"text-viewer "_qs);
     qputenv("windir", QFile::encodeName(windows));
     EXPECT_EQ(special::WinIniOpenCommand(u"WRI"), u"write.exe "_qs);
