@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include "common/platform/program_dir.h"
+#include "common/platform/sound.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/two_digit_date.h"
@@ -81,17 +81,9 @@ void MemoOpener::PlaySound(const QString& body) {
         return;
     }
     // Played asynchronously: the routine returns while the sound goes on.
-    if (!sound_) {
-        sound_ = new QSoundEffect(this);
-        connect(sound_, &QSoundEffect::statusChanged, this, [this] {
-            if (sound_->status() == QSoundEffect::Error) {
-                Report(special::kErrInvalidCall, sound_->source().toLocalFile());
-            }
-        });
+    if (const QString why = PlaySoundAsync(path); !why.isEmpty()) {
+        Report(special::kErrInvalidCall, why);
     }
-    sound_->stop();
-    sound_->setSource(QUrl::fromLocalFile(path));
-    sound_->play();
 }
 
 void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind) {

@@ -8,7 +8,6 @@
 #include "memo/special/core/file_reference.h"
 
 class MainWindow;
-class QSoundEffect;
 
 // OpenSelectedMemo: shows the memo of the index's current row and acts on it
 // by the mark of its title — plays a sound memo, opens the file of an
@@ -43,7 +42,6 @@ private:
     void Report(int number, const QString& detail);
 
     MainWindow* window_;
-    QSoundEffect* sound_ = nullptr;
     Starter starter_;
     Player player_;
     Lookup lookup_;
