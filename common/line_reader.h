@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 // Streams a file line by line as raw bytes. Accepts CR LF, LF and CR line
@@ -41,6 +42,9 @@ private:
     bool eof_ = false;
     bool failed_ = false;
 };
+
+// Splits text (a box's content, a body) at CR LF, LF and CR; an empty text is one empty line.
+QStringList SplitTextLines(const QString& text);
 
 // Reads a whole file into lines without their ends; false when it cannot be read.
 bool ReadAllLines(const QString& path, QList<QByteArray>* lines);

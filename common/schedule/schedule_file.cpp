@@ -56,21 +56,6 @@ void CutBack(std::FILE* f, long size) {
 #endif
 }
 
-// Splits text at CR LF, LF and CR.
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start);
-    return lines;
-}
-
 }  // namespace
 
 QString ScheduleFilePath(const QString& programDir) {
@@ -191,7 +176,7 @@ bool ScheduleWriter::PutRaw(const QByteArray& line) {
 }
 
 bool ScheduleWriter::PutText(const QString& text) {
-    for (const QString& line : SplitLines(text)) {
+    for (const QString& line : SplitTextLines(text)) {
         if (!out_->Write(cp932::Encode(line)) || !out_->Write("\r\n")) return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/codepage.h"
+#include "common/line_reader.h"
 #include "common/schedule/date_word.h"
 #include "common/schedule/entry_line.h"
 #include "common/schedule/schedule_file.h"
@@ -35,20 +36,6 @@ std::vector<Fate> SortLines(const ScheduleLines& lines, const QDate& day) {
         }
     }
     return fates;
-}
-
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start);
-    return lines;
 }
 
 }  // namespace
@@ -105,7 +92,7 @@ FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesColle
             for (const QByteArray& raw : newcomers) {
                 if (!out.PutRaw(raw)) return false;
             }
-            for (const QString& line : SplitLines(editedText)) {
+            for (const QString& line : SplitTextLines(editedText)) {
                 const auto stored = storedBytes.constFind(line);
                 if (stored != storedBytes.constEnd()) {
                     if (!out.PutRaw(stored.value())) return false;

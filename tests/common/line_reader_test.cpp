@@ -63,3 +63,20 @@ TEST(LineReader, MissingFileIsNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SplitTextLines, EveryLineEnd) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n", {"a", ""}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(SplitTextLines(text), lines) << text.toStdString();
+}
+
+}  // namespace
