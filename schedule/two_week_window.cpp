@@ -117,13 +117,13 @@ void TwoWeekWindow::BuildControls() {
         {u"≫", "Command2", 7620, 360, &TwoWeekWindow::GoForward},
         {u"終", "Command4", 8100, 600, nullptr},
     };
-    for (const auto& spec : buttons) {
-        auto* button = new QPushButton(QString::fromUtf16(spec.caption), this);
-        button->setObjectName(QLatin1String(spec.name));
+    for (const auto& def : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(def.caption), this);
+        button->setObjectName(QLatin1String(def.name));
         button->setFocusPolicy(Qt::TabFocus);
-        twips::Place(button, spec.left, 0, spec.width, 375);
-        if (spec.action) {
-            connect(button, &QPushButton::clicked, this, spec.action);
+        twips::Place(button, def.left, 0, def.width, 375);
+        if (def.action) {
+            connect(button, &QPushButton::clicked, this, def.action);
         } else {
             connect(button, &QPushButton::clicked, this, &QWidget::close);
         }

@@ -27,30 +27,30 @@ void Adjust(QWidget* widget, const TwipsEdit& edit) {
                  edit.width.value_or(now.width()), edit.height.value_or(now.height()));
 }
 
-QFont ToQFont(const memo::FontSpec& spec) {
-    QFont font(spec.name);
-    font.setPointSizeF(spec.size > 0 ? spec.size : 12);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strike);
+QFont ToQFont(const memo::FontSpec& stored) {
+    QFont font(stored.name);
+    font.setPointSizeF(stored.size > 0 ? stored.size : 12);
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
+    font.setUnderline(stored.underline);
+    font.setStrikeOut(stored.strike);
     return font;
 }
 
 // The chosen font as the settings keep it. A colour the dialog left as it was
 // keeps its stored value, so a system colour stays a system colour.
 memo::FontSpec FromChoice(const FontChoice& choice, const memo::FontSpec& before) {
-    memo::FontSpec spec = before;
-    spec.name = choice.font.family();
-    if (choice.font.pointSizeF() > 0) spec.size = choice.font.pointSizeF();
-    spec.bold = choice.font.bold();
-    spec.italic = choice.font.italic();
-    spec.underline = choice.font.underline();
-    spec.strike = choice.font.strikeOut();
+    memo::FontSpec stored = before;
+    stored.name = choice.font.family();
+    if (choice.font.pointSizeF() > 0) stored.size = choice.font.pointSizeF();
+    stored.bold = choice.font.bold();
+    stored.italic = choice.font.italic();
+    stored.underline = choice.font.underline();
+    stored.strike = choice.font.strikeOut();
     if (choice.color.isValid() && choice.color != vbcolor::ToColor(before.color)) {
-        spec.color = vbcolor::FromColor(choice.color);
+        stored.color = vbcolor::FromColor(choice.color);
     }
-    return spec;
+    return stored;
 }
 
 }  // namespace
@@ -98,10 +98,10 @@ void MainWindow::ApplyTitleColumnMode(const QString& mode) {
     if (change.runLayout) LayoutMainWindow();
 }
 
-void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& spec) {
-    widget->setFont(ToQFont(spec));
+void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& stored) {
+    widget->setFont(ToQFont(stored));
     QPalette palette = widget->palette();
-    const QColor colour = vbcolor::ToColor(spec.color);
+    const QColor colour = vbcolor::ToColor(stored.color);
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
