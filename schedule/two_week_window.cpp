@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/busy_cursor.h"
+#include "common/platform/ui/control_name.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
@@ -47,10 +48,6 @@ constexpr quint32 kDarkBlue = 0xC00000;
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kYellow = 0x00FFFF;
 constexpr quint32 kWindowText = 0x80000008;
-
-QString ControlName(const char* base, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
 
 void SetColours(QLabel* label, quint32 text, std::optional<quint32> back = std::nullopt) {
     QPalette p = label->palette();
@@ -147,30 +144,30 @@ void TwoWeekWindow::BuildControls() {
         const int x = kLabelLeft[column];
 
         auto* date = new QLabel(this);
-        date->setObjectName(ControlName("Label1", n));
+        date->setObjectName(ControlArrayName("Label1", n));
         date->setAlignment(Qt::AlignCenter);
         date->setAutoFillBackground(true);
         twips::Place(date, x, top, kLabelWidth, kLabelHeight);
 
         auto* weekday = new QLabel(QString::fromUtf16(kWeekdays[n % 7]), this);
-        weekday->setObjectName(ControlName("Label15", n));
+        weekday->setObjectName(ControlArrayName("Label15", n));
         weekday->setAlignment(Qt::AlignCenter);
         twips::Place(weekday, x, top + kLabelHeight, kLabelWidth, kLabelHeight);
 
         auto* fortune = new QLabel(this);
-        fortune->setObjectName(ControlName("Label2", n));
+        fortune->setObjectName(ControlArrayName("Label2", n));
         fortune->setAlignment(Qt::AlignCenter);
         twips::Place(fortune, x, top + 2 * kLabelHeight, kLabelWidth, kLabelHeight);
 
         // Thin line above each label block.
         auto* line = new QFrame(this);
-        line->setObjectName(ControlName("PaneLine", n));
+        line->setObjectName(ControlArrayName("PaneLine", n));
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         twips::Place(line, x, top - 15, kLabelWidth - 15, 30);
 
         auto* list = new QListWidget(this);
-        list->setObjectName(ControlName("List1", n));
+        list->setObjectName(ControlArrayName("List1", n));
         list->setSortingEnabled(false);
         list->viewport()->installEventFilter(this);
         twips::Place(list, kListLeft[column], top, kListWidth, kListHeight);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common/platform/ui/control_name.h"
 #include "common/platform/ui/twips.h"
 
 namespace {
@@ -21,10 +22,6 @@ constexpr int kMonthWidth = 330;
 constexpr int kButtonWidth = 300;
 constexpr int kButtonHeight = 240;
 constexpr int kCaptionHeight = 255;
-
-QString ControlName(const char* base, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
 
 void SetTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
@@ -65,7 +62,7 @@ MonthGrid::MonthGrid(const Placement& placement, QWidget* parent)
     };
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf16(captionSpec[i].text), this);
-        label->setObjectName(ControlName("Label5", i));
+        label->setObjectName(ControlArrayName("Label5", i));
         label->setAlignment(captionSpec[i].align);
         place(label, captionSpec[i].x, cy, captionSpec[i].width, kCaptionHeight);
         captions_.append(label);
@@ -74,7 +71,7 @@ MonthGrid::MonthGrid(const Placement& placement, QWidget* parent)
     static const char16_t* const kWeekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     for (int c = 0; c < 7; ++c) {
         auto* label = new QLabel(QString::fromUtf16(kWeekdays[c]), this);
-        label->setObjectName(ControlName("Label3", c));
+        label->setObjectName(ControlArrayName("Label3", c));
         label->setAlignment(Qt::AlignCenter);
         SetTextColour(label, ColumnColour(c));
         place(label, cx + kColumnStep * c, placement.headingTop, kCellSize, kCellSize);
@@ -83,7 +80,7 @@ MonthGrid::MonthGrid(const Placement& placement, QWidget* parent)
 
     for (int i = 0; i < kCellCount; ++i) {
         auto* label = new QLabel(this);
-        label->setObjectName(ControlName("Label4", i));
+        label->setObjectName(ControlArrayName("Label4", i));
         label->setAlignment(Qt::AlignCenter);
         place(label, cx + kColumnStep * (i % 7), placement.cellTop + kRowStep * (i / 7), kCellSize,
               kCellSize);

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "common/platform/ui/control_name.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "memo/special/schedule_program.h"
@@ -22,16 +23,12 @@ namespace {
 constexpr int kImageSizeTwips = 375;
 constexpr int kPanelWidthTwips = 990;
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 }  // namespace
 
 SpecialToolbar::SpecialToolbar(MainWindow* window) : QObject(window), window_(window) {
     for (int i = 0; i < 10; ++i) {
-        images3_ << window_->findChild<QLabel*>(Indexed("Image3", i));
-        images4_ << window_->findChild<QLabel*>(Indexed("Image4", i));
+        images3_ << window_->findChild<QLabel*>(ControlArrayName("Image3", i));
+        images4_ << window_->findChild<QLabel*>(ControlArrayName("Image4", i));
     }
     image5_ = window_->findChild<QLabel*>(QStringLiteral("Image5"));
     panel_ = window_->findChild<QLabel*>(QStringLiteral("SSPanel1"));

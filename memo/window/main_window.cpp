@@ -15,6 +15,7 @@
 
 #include "common/platform/launcher.h"
 #include "common/platform/program_dir.h"
+#include "common/platform/ui/control_name.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
@@ -35,10 +36,6 @@ constexpr int kImageSize = 375;
 constexpr int kImageStep = 360;
 constexpr int kImage8Left = 3360;
 constexpr int kPanelTop = 480;
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 }  // namespace
 
@@ -109,7 +106,7 @@ void MainWindow::CreateControls() {
                                       0x00FFFF, 0xFF00FF, 0xFFFFFF};
     for (int i = 0; i < 7; ++i) {
         auto* ribbon = new QPushButton(surface);
-        ribbon->setObjectName(Indexed("SSRibbon1", i));
+        ribbon->setObjectName(ControlArrayName("SSRibbon1", i));
         ribbon->setCheckable(true);
         ribbon->setAutoExclusive(true);
         ribbon->setStyleSheet(
@@ -123,13 +120,13 @@ void MainWindow::CreateControls() {
     const int imagePixels = twips::ToPixels(kImageSize);
     for (int i = 0; i < 10; ++i) {
         auto* image = new QLabel(surface);
-        image->setObjectName(Indexed("Image3", i));
+        image->setObjectName(ControlArrayName("Image3", i));
         image->setPixmap(toolbar_pictures::Picture(i, imagePixels, false));
         image->setScaledContents(true);
         image->setEnabled(false);  // the toolbar actions come with their features
         images3_ << image;
         auto* pressed = new QLabel(surface);
-        pressed->setObjectName(Indexed("Image4", i));
+        pressed->setObjectName(ControlArrayName("Image4", i));
         pressed->setPixmap(toolbar_pictures::Picture(i, imagePixels, true));
         pressed->hide();
         images4_ << pressed;
@@ -145,7 +142,7 @@ void MainWindow::CreateControls() {
     image5_->hide();
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(surface);
-        label->setObjectName(Indexed("Label1", i));
+        label->setObjectName(ControlArrayName("Label1", i));
         label->hide();
         labels1_ << label;
     }
