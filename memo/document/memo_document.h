@@ -51,6 +51,9 @@ public:
     // to are always kept.
     void SetOpenFiles(const QStringList& paths) { openFiles_ = paths; }
 
+    // The current file under the spelling its folder holds (Work.kvn for WORK.KVN).
+    void SetPathSpelling(const QString& path) { path_ = path; }
+
     // Makes `path` current the way `entry` says; leaves help mode.
     void MakeCurrent(const QString& path, Entry entry);
 

@@ -10,48 +10,54 @@
 #include "memo/schedule_link/core/deadline_entry.h"
 #include "memo/schedule_link/core/today_schedule_message.h"
 #include "memo/schedule_link/deadline_dialog.h"
-#include "memo/window/main_window.h"
+#include "memo/window/main_menu.h"
+#include "memo/window/memo_host.h"
 
 namespace {
 const QString kMark = QStringLiteral("〆");
 }
 
-ScheduleLinks::ScheduleLinks(MainWindow* window) : QObject(window), window_(window) {
-    MainWindow::Hooks& hooks = window_->GetHooks();
-    hooks.deadlineStep = [this](const QString& title, const QString& body) {
-        return DeadlineStep(title, body);
+ScheduleLinks::ScheduleLinks(MemoHost* host) : QObject(host->HostWidget()), host_(host) {
+    MemoHooks& hooks = host_->Hooks();
+    hooks.askDeadline = [this](const QString&, const QString&) { return AskDeadline(); };
+    hooks.recordDeadline = [this](const QString& deadline, const QString& title,
+                                  const QString& body) {
+        return RecordDeadline(deadline, title, body);
     };
     hooks.scheduleCheck = [this] { CheckTodaySchedule(); };
-    if (QAction* setHz = window_->MenuAction(QStringLiteral("mnSetHZ"))) {
-        setHz->setEnabled(true);
-        connect(setHz, &QAction::triggered, this, &ScheduleLinks::SetSchedule);
-    }
+    QAction* setHz = host_->Menu().scheduleMemo;
+    setHz->setEnabled(true);
+    connect(setHz, &QAction::triggered, this, &ScheduleLinks::SetSchedule);
 }
 
-std::optional<QString> ScheduleLinks::DeadlineStep(const QString& title, const QString& body) {
-    deadlineText_ = DeadlineDialog::Ask(clock_source::Now(), window_);
+std::optional<QString> ScheduleLinks::AskDeadline() {
+    deadlineText_ = DeadlineDialog::Ask(clock_source::Now(), host_->HostWidget());
     if (deadlineText_.isEmpty()) return std::nullopt;
-    const QString scheduleFile = schedule::ScheduleFilePath(ProgramDir());
-    const FileError error = deadline::AppendDeadlineEntry(scheduleFile, deadlineText_, title, body);
-    if (!error.Ok()) {
-        Prompts().Message(deadline::AppendFailureText(error), QStringLiteral("Kanvo"),
-                          PromptButtons::Ok, PromptIcon::Warning);
-        deadlineText_.clear();
-        return std::nullopt;
-    }
     return deadlineText_;
 }
 
+bool ScheduleLinks::RecordDeadline(const QString& deadline, const QString& title,
+                                   const QString& body) {
+    const QString scheduleFile = schedule::ScheduleFilePath(ProgramDir());
+    const FileError error = deadline::AppendDeadlineEntry(scheduleFile, deadline, title, body);
+    if (!error.Ok()) {
+        Prompts().Warn(deadline::AppendFailureText(error));
+        deadlineText_.clear();
+        return false;
+    }
+    return true;
+}
+
 void ScheduleLinks::SetSchedule() {
-    QPlainTextEdit* title = window_->TitleBox();
+    QPlainTextEdit* title = host_->TitleBox();
     // A title that already carries the mark registers as it is.
     if (!title->toPlainText().startsWith(kMark)) title->setPlainText(kMark + title->toPlainText());
-    window_->RegisterMemo();
+    host_->RegisterMemo();
 }
 
 void ScheduleLinks::CheckTodaySchedule() {
     const QString scheduleFile = schedule::ScheduleFilePath(ProgramDir());
     const QString message = deadline::TodayScheduleMessage(scheduleFile, clock_source::Today());
     if (message.isEmpty()) return;
-    Prompts().Message(message, QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Warn(message);
 }

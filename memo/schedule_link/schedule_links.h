@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class MainWindow;
+class MemoHost;
 
 // The deadline links of the memo program on its main window: the deadline
 // step of registering a "〆" memo, the menu item mnSetHZ, and the start-up
@@ -12,12 +12,14 @@ class MainWindow;
 class ScheduleLinks : public QObject {
     Q_OBJECT
 public:
-    explicit ScheduleLinks(MainWindow* window);
+    explicit ScheduleLinks(MemoHost* host);
 
-    // Asks for the deadline, appends the entry to HOZU.DAT and returns the
-    // deadline as the memo's stamp; nullopt when cancelled or when the entry
-    // could not be written (the user has been told; nothing is registered).
-    std::optional<QString> DeadlineStep(const QString& title, const QString& body);
+    // Asks for the deadline and returns it as the memo's stamp; nullopt
+    // when cancelled.
+    std::optional<QString> AskDeadline();
+    // Appends the written memo's entry to HOZU.DAT; false when it could not
+    // be written (the user has been told; the memo is then taken back).
+    bool RecordDeadline(const QString& deadline, const QString& title, const QString& body);
 
     // mnSetHZ: the title gets the mark when it lacks it, then registers.
     void SetSchedule();
@@ -29,6 +31,6 @@ public:
     QString DeadlineText() const { return deadlineText_; }
 
 private:
-    MainWindow* window_;
+    MemoHost* host_;
     QString deadlineText_;
 };

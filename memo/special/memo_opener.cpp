@@ -16,35 +16,26 @@
 #include "memo/special/core/special_marks.h"
 #include "memo/special/schedule_program.h"
 #include "memo/window/index_grid.h"
-#include "memo/window/main_window.h"
+#include "memo/window/memo_host.h"
 
-namespace {
-
-QString CellText(IndexGrid* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-}  // namespace
-
-MemoOpener::MemoOpener(MainWindow* window) : QObject(window), window_(window) {
-    window_->GetHooks().openSelectedMemo = [this] { OpenSelectedMemo(); };
+MemoOpener::MemoOpener(MemoHost* host) : QObject(host->HostWidget()), host_(host) {
+    host_->Hooks().openSelectedMemo = [this] { OpenSelectedMemo(); };
 }
 
 void MemoOpener::OpenSelectedMemo() {
     BusyCursor busy;
-    window_->ShowSelectedMemo();
-    IndexGrid* grid = window_->Grid();
+    host_->ShowSelectedMemo();
+    IndexGrid* grid = host_->Index();
     grid->viewport()->update();
 
     const int row = grid->currentRow();
-    const QString title = CellText(grid, row, 0);
+    const QString title = grid->CellText(row, 0);
     // Only a hyper memo keeps the hyper memo window open.
     if (!special::StartsWithMark(title, special::kHyperMark) &&
-        window_->GetHooks().closeHyperEditor) {
-        window_->GetHooks().closeHyperEditor();
+        host_->Hooks().closeHyperEditor) {
+        host_->Hooks().closeHyperEditor();
     }
-    const QString body = window_->BodyBox()->toPlainText();
+    const QString body = host_->BodyBox()->toPlainText();
     switch (special::OpenKindOf(title)) {
         case special::OpenKind::PlaySound:
             PlaySound(body);
@@ -57,7 +48,7 @@ void MemoOpener::OpenSelectedMemo() {
             // the memo stays shown in the boxes.
             break;
         case special::OpenKind::Schedule: {
-            const QString stamp = CellText(grid, row, 1);
+            const QString stamp = grid->CellText(row, 1);
             grid->setCurrentCell(row, 0);
             StartSchedule(stamp);
             break;
@@ -122,11 +113,9 @@ void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind
 void MemoOpener::StartSchedule(const QString& stamp) {
     const QString date = stamp.left(8);
     if (!twodigit::ParseDateText(date)) {
-        Prompts().Message(
-            QStringLiteral(
+        Prompts().Warn(QStringLiteral(
                 "このメモの日付「%1」は日付として読めないため、スケジュールを表示できません。")
-                .arg(stamp),
-            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+                .arg(stamp));
         return;
     }
     const QString program = ProgramDir() + QStringLiteral("HOZU.EXE");
@@ -137,9 +126,10 @@ void MemoOpener::StartSchedule(const QString& stamp) {
 }
 
 void MemoOpener::ShowMainWindow() {
-    if (window_->isMinimized()) window_->showNormal();
-    window_->show();
-    window_->raise();
+    QWidget* window = host_->HostWidget();
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
 }
 
 LaunchResult MemoOpener::Start(const QString& program, const QStringList& arguments) {
@@ -160,6 +150,5 @@ void MemoOpener::ReportLaunchFailure(const QString& program, const QString& comm
 }
 
 void MemoOpener::Report(int number, const QString& detail) {
-    Prompts().Message(special::OpenErrorText(number, detail), QStringLiteral("Kanvo"),
-                      PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Warn(special::OpenErrorText(number, detail));
 }

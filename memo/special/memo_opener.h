@@ -7,7 +7,7 @@
 #include "common/platform/launcher.h"
 #include "memo/special/core/file_reference.h"
 
-class MainWindow;
+class MemoHost;
 
 // OpenSelectedMemo: shows the memo of the index's current row and acts on it
 // by the mark of its title — plays a sound memo, opens the file of an
@@ -17,7 +17,7 @@ class MainWindow;
 class MemoOpener : public QObject {
     Q_OBJECT
 public:
-    explicit MemoOpener(MainWindow* window);
+    explicit MemoOpener(MemoHost* host);
 
     void OpenSelectedMemo();
 
@@ -41,7 +41,7 @@ private:
                              const LaunchResult& result);
     void Report(int number, const QString& detail);
 
-    MainWindow* window_;
+    MemoHost* host_;
     Starter starter_;
     Player player_;
     Lookup lookup_;

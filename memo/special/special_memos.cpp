@@ -3,9 +3,9 @@
 #include "memo/special/memo_opener.h"
 #include "memo/special/special_toolbar.h"
 
-SpecialMemos AttachSpecialMemos(MainWindow* window) {
+SpecialMemos AttachSpecialMemos(MemoHost* host) {
     SpecialMemos memos;
-    memos.toolbar = new SpecialToolbar(window);
-    memos.opener = new MemoOpener(window);
+    memos.toolbar = new SpecialToolbar(host);
+    memos.opener = new MemoOpener(host);
     return memos;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class MainWindow;
+class MemoHost;
 class MemoOpener;
 class SpecialToolbar;
 
@@ -10,4 +10,4 @@ struct SpecialMemos {
     SpecialToolbar* toolbar = nullptr;
     MemoOpener* opener = nullptr;
 };
-SpecialMemos AttachSpecialMemos(MainWindow* window);
+SpecialMemos AttachSpecialMemos(MemoHost* host);

@@ -10,61 +10,45 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "common/platform/ui/control_name.h"
-#include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "memo/special/schedule_program.h"
 #include "memo/special/toolbar_art.h"
 #include "memo/window/index_grid.h"
-#include "memo/window/main_window.h"
+#include "memo/window/main_menu.h"
+#include "memo/window/memo_host.h"
 
 namespace {
 
 constexpr int kImageSizeTwips = 375;
-constexpr int kPanelWidthTwips = 990;
 
 }  // namespace
 
-SpecialToolbar::SpecialToolbar(MainWindow* window) : QObject(window), window_(window) {
-    for (int i = 0; i < 10; ++i) {
-        images3_ << window_->findChild<QLabel*>(ControlArrayName("Image3", i));
-        images4_ << window_->findChild<QLabel*>(ControlArrayName("Image4", i));
-    }
-    image5_ = window_->findChild<QLabel*>(QStringLiteral("Image5"));
-    panel_ = window_->findChild<QLabel*>(QStringLiteral("SSPanel1"));
-    surface_ = images3_[0] ? images3_[0]->parentWidget() : nullptr;
+SpecialToolbar::SpecialToolbar(MemoHost* host)
+    : QObject(host->HostWidget()), host_(host), window_(host->HostWidget()) {
+    const ToolbarControls controls = host_->Toolbar();
+    images3_ = controls.images;
+    images4_ = controls.pressed;
+    image5_ = controls.held;
+    surface_ = controls.surface;
 
     InstallPictures();
     window_->installEventFilter(this);
-    for (int i = 0; i < 10; ++i) {
-        QLabel* image = images3_[i];
-        if (!image) continue;
+    for (QLabel* image : images3_) {
         image->setMouseTracking(true);
         image->installEventFilter(this);
     }
-    if (surface_) {
-        surface_->setMouseTracking(true);
-        surface_->installEventFilter(this);
-    }
+    surface_->setMouseTracking(true);
+    surface_->installEventFilter(this);
     for (int index : {kScheduleCalendar, kDelete}) {
-        if (images3_[index]) {
-            images3_[index]->setEnabled(true);
-            images3_[index]->setAcceptDrops(true);
-        }
+        images3_[index]->setEnabled(true);
+        images3_[index]->setAcceptDrops(true);
     }
 
-    EnableMenuItem("mnDel");
-    EnableMenuItem("mnHozu");
-    if (QAction* del = window_->MenuAction(QStringLiteral("mnDel"))) {
-        connect(del, &QAction::triggered, this, [this] { ToolbarAction(kDelete); });
-    }
-    if (QAction* hozu = window_->MenuAction(QStringLiteral("mnHozu"))) {
-        connect(hozu, &QAction::triggered, this, &SpecialToolbar::ShowSchedule);
-    }
-}
-
-void SpecialToolbar::EnableMenuItem(const char* name) {
-    if (QAction* action = window_->MenuAction(QLatin1String(name))) action->setEnabled(true);
+    MainMenu& menu = host_->Menu();
+    menu.deleteMemo->setEnabled(true);
+    menu.schedule->setEnabled(true);
+    connect(menu.deleteMemo, &QAction::triggered, this, [this] { ToolbarAction(kDelete); });
+    connect(menu.schedule, &QAction::triggered, this, &SpecialToolbar::ShowSchedule);
 }
 
 void SpecialToolbar::InstallPictures() {
@@ -72,9 +56,9 @@ void SpecialToolbar::InstallPictures() {
     // The screen the window will show on decides the pixel ratio; offscreen
     // and before the first show it is the primary screen's.
     const qreal ratio = window_->devicePixelRatioF();
-    for (int i = 0; i < 10; ++i) {
-        if (images3_[i]) images3_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, false));
-        if (images4_[i]) images4_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, true));
+    for (int i = 0; i < images3_.size(); ++i) {
+        images3_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, false));
+        images4_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, true));
     }
 }
 
@@ -91,14 +75,14 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
         // Over the window background the tooltip goes and is forgotten, so
         // coming back onto the same image shows it again.
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-            if (panel_) panel_->hide();
+            host_->HideTooltipPanel();
             lastTooltipIndex_ = -1;
         }
         return false;
     }
     int index = -1;
     for (int i = 0; i < images3_.size(); ++i) {
-        if (images3_[i] && images3_[i] == watched) index = i;
+        if (images3_[i] == watched) index = i;
     }
     if (index < 0) return false;
     // Images whose actions are not there yet still show their tooltips.
@@ -117,6 +101,9 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             if (!enabled) return true;
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            // A double click is one click that the user made twice as fast:
+            // its first release already ran the action.
+            doubleClickPress_ = event->type() == QEvent::MouseButtonDblClick;
             Press(index, mouse->button() == Qt::RightButton);
             return true;
         }
@@ -124,8 +111,10 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
             if (!enabled) return true;
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const bool inside = images3_[index]->rect().contains(mouse->position().toPoint());
+            const bool second = doubleClickPress_;
+            doubleClickPress_ = false;
             Release(index);
-            if (inside) ToolbarAction(index);
+            if (inside && !second) ToolbarAction(index);
             return true;
         }
         case QEvent::DragEnter: {
@@ -152,31 +141,22 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SpecialToolbar::ShowTooltip(int index) {
-    if (index == lastTooltipIndex_ || !panel_) return;
-    const QRect image = twips::GeometryInTwips(images3_[index]);
-    const QRect panel = twips::GeometryInTwips(panel_);
-    const QString text = toolbar_art::TooltipText(index);
-    // The panel keeps its size unless the text would be cut: the fonts here
-    // are wider than the ones it was laid out for.
-    const int needed = twips::FromPixels(panel_->fontMetrics().horizontalAdvance(text) + 8);
-    twips::Place(panel_, image.x(), panel.y(), std::max(kPanelWidthTwips, needed), panel.height());
-    panel_->setText(text);
-    panel_->show();
-    panel_->raise();
+    if (index == lastTooltipIndex_) return;
+    host_->ShowTooltipPanel(images3_[index], toolbar_art::TooltipText(index));
     lastTooltipIndex_ = index;
 }
 
 void SpecialToolbar::Press(int index, bool right) {
     rightButtonDown_ = right;
-    if (panel_) panel_->hide();
+    host_->HideTooltipPanel();
     pressedIndex_ = index;
-    if (image5_) image5_->setPixmap(images3_[index]->pixmap());
-    if (images4_[index]) images3_[index]->setPixmap(images4_[index]->pixmap());
+    image5_->setPixmap(images3_[index]->pixmap());
+    images3_[index]->setPixmap(images4_[index]->pixmap());
     images3_[index]->repaint();
 }
 
 void SpecialToolbar::Release(int index) {
-    if (pressedIndex_ == index && image5_) images3_[index]->setPixmap(image5_->pixmap());
+    if (pressedIndex_ == index) images3_[index]->setPixmap(image5_->pixmap());
     pressedIndex_ = -1;
     images3_[index]->repaint();
 }
@@ -185,7 +165,7 @@ bool SpecialToolbar::DropRow(int index, const QByteArray& row) {
     if (index != kDelete) return false;
     bool ok = false;
     const int number = row.toInt(&ok);
-    IndexGrid* grid = window_->Grid();
+    IndexGrid* grid = host_->Index();
     if (!ok || number < 0 || number >= grid->rowCount()) return false;
     grid->setCurrentCell(number, 0);
     ToolbarAction(kDelete);

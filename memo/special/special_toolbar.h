@@ -6,7 +6,7 @@
 
 #include "common/platform/launcher.h"
 
-class MainWindow;
+class MemoHost;
 class QLabel;
 class QWidget;
 
@@ -22,7 +22,7 @@ public:
     static constexpr int kScheduleCalendar = 5;
     static constexpr int kDelete = 8;
 
-    explicit SpecialToolbar(MainWindow* window);
+    explicit SpecialToolbar(MemoHost* host);
 
     // Runs the action of one image (0..9). Images without an action do nothing.
     void ToolbarAction(int index);
@@ -56,18 +56,18 @@ private:
     void DeleteSelectedMemo(const QString& title);
     void DeleteWholeMemoFile();
     void StartSchedule(const QString& date);
-    void EnableMenuItem(const char* name);
-    void SetUndoButtonBlue();
 
-    MainWindow* window_;
+    MemoHost* host_;
+    QWidget* window_;         // the main window, for its screen and show events
     QWidget* surface_;        // the window background the images lie on
     QList<QLabel*> images3_;  // Image3(0..9)
     QList<QLabel*> images4_;  // Image4(0..9): pressed pictures
     QLabel* image5_;          // keeps the normal picture while an image is held down
-    QLabel* panel_;           // SSPanel1, the tooltip panel
     bool rightButtonDown_ = false;
     int lastTooltipIndex_ = -1;
     int pressedIndex_ = -1;
+    // The press of a double click: its release runs no second action.
+    bool doubleClickPress_ = false;
     Launcher launcher_;
     Closer closer_;
 };

@@ -16,22 +16,9 @@
 #include "memo/store/memo_store.h"
 #include "memo/window/edit_state.h"
 #include "memo/window/index_grid.h"
-#include "memo/window/main_window.h"
-
-namespace {
-
-constexpr quint32 kUndoBlue = 0xFF0000;
-
-QString CellText(IndexGrid* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void Warn(const QString& text) {
-    Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
-}
-
-}  // namespace
+#include "memo/document/memo_document.h"
+#include "memo/window/main_menu.h"
+#include "memo/window/memo_host.h"
 
 void SpecialToolbar::ShowSchedule() {
     StartSchedule(QString());
@@ -42,13 +29,13 @@ void SpecialToolbar::StartSchedule(const QString& date) {
     // Toolbar steps skip failures, but a calendar that silently never
     // appears leaves the user guessing; say why.
     if (!result.started) {
-        Warn(QStringLiteral("スケジュールプログラムを起動できませんでした。\r\n\r\n%1")
+        Prompts().Warn(QStringLiteral("スケジュールプログラムを起動できませんでした。\r\n\r\n%1")
                  .arg(result.error));
     }
 }
 
 void SpecialToolbar::ScheduleCalendarAction() {
-    EditState& edit = window_->Edit();
+    EditState& edit = host_->Edit();
     const bool registerNew = !rightButtonDown_ && !edit.IsUpdate() && edit.IsUnsaved();
     if (!registerNew) {
         if (closer_) {
@@ -59,16 +46,16 @@ void SpecialToolbar::ScheduleCalendarAction() {
         StartSchedule(QString());
         return;
     }
-    QPlainTextEdit* title = window_->TitleBox();
+    QPlainTextEdit* title = host_->TitleBox();
     if (!title->toPlainText().startsWith(QChar(special::kScheduleMark))) {
         title->setPlainText(QChar(special::kScheduleMark) + title->toPlainText());
     }
     // Only a registration that went through chose a deadline; a cancelled
     // dialog, an empty body or a failed write start nothing.
-    if (window_->RegisterMemo() != RegisterResult::Registered) return;
-    IndexGrid* grid = window_->Grid();
+    if (host_->RegisterMemo() != RegisterResult::Registered) return;
+    IndexGrid* grid = host_->Index();
     const int row = grid->currentRow();
-    const QString stamp = CellText(grid, row, 1);
+    const QString stamp = grid->CellText(row, 1);
     grid->setCurrentCell(row, 0);
     if (closer_) {
         closer_();
@@ -79,17 +66,11 @@ void SpecialToolbar::ScheduleCalendarAction() {
 }
 
 void SpecialToolbar::DeleteAction() {
-    const QString title = window_->TitleBox()->toPlainText();
+    const QString title = host_->TitleBox()->toPlainText();
     if (title.isEmpty()) {
         DeleteWholeMemoFile();
     } else {
         DeleteSelectedMemo(title);
-    }
-}
-
-void SpecialToolbar::SetUndoButtonBlue() {
-    if (auto* undo = window_->findChild<QPushButton*>(QStringLiteral("SSCommand1"))) {
-        EditState::SetForeColor(undo, kUndoBlue);
     }
 }
 
@@ -100,14 +81,15 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
     if (sure != PromptAnswer::Ok) return;
 
     BusyCursor busy;
-    const QString memoFile = window_->CurrentMemoPath();
+    memo::MemoDocument& document = host_->Document();
+    const QString memoFile = document.Path();
     bool made = false;
-    if (memo::MakeInitialCopy(memoFile, &made).Ok() && made) EnableMenuItem("mnOrg");
+    if (memo::MakeInitialCopy(memoFile, &made).Ok() && made) host_->Menu().revert->setEnabled(true);
 
-    IndexGrid* grid = window_->Grid();
+    IndexGrid* grid = host_->Index();
     const int row = grid->currentRow();
-    const QString indexTitle = CellText(grid, row, 0);
-    const QString stamp = CellText(grid, row, 1);
+    const QString indexTitle = grid->CellText(row, 0);
+    const QString stamp = grid->CellText(row, 1);
 
     bool mediaAnswerYes = false;
     QString question;
@@ -121,57 +103,64 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
                                            PromptIcon::Question) == PromptAnswer::Yes;
         if (mediaAnswerYes) {
             const QString media =
-                special::MediaPath(window_->BodyBox()->toPlainText(), ProgramDir());
+                special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir());
             if (!media.isEmpty() && QFileInfo::exists(media)) QFile::remove(media);
         }
     }
 
     const special::DeleteResult result = special::DeleteMemoRecord(memoFile, indexTitle, stamp);
     if (!result.error.Ok()) {
-        Warn(QStringLiteral("メモを削除できませんでした。\r\n%1").arg(result.error.ToString()));
+        Prompts().Warn(QStringLiteral("メモを削除できませんでした。\r\n%1").arg(result.error.ToString()));
         return;
     }
     if (!result.found) {
-        Warn(QStringLiteral("「%1」はメモファイルにありません。何も削除していません。")
+        Prompts().Warn(QStringLiteral("「%1」はメモファイルにありません。何も削除していません。")
                  .arg(indexTitle.isEmpty() ? title : indexTitle));
         return;
     }
+    document.NoteChange();
     if (mediaAnswerYes) {
         // The media file is gone, so undo could bring back only a dangling memo.
-        window_->SetUndoState(UndoState::None);
+        document.ForgetUndo();
     } else {
-        SetUndoButtonBlue();
-        window_->SetUndoState(UndoState::Change);
+        host_->SetUndoButtonColor(EditState::kUndoBlue);
     }
-    window_->LoadMemoIndex();
+    host_->LoadMemoIndex();
 }
 
 void SpecialToolbar::DeleteWholeMemoFile() {
     const PromptAnswer sure =
-        Prompts().Message(QStringLiteral("メモファイル「") + window_->CurrentMemoFile() +
+        Prompts().Message(QStringLiteral("メモファイル「") + host_->Document().FileName() +
                               QStringLiteral("」を削除します！"),
                           QStringLiteral("Kanvo"), PromptButtons::OkCancel, PromptIcon::Warning);
     if (sure != PromptAnswer::Ok) return;
 
     BusyCursor busy;
-    const QString memoFile = window_->CurrentMemoPath();
-    if (QFileInfo::exists(memoFile)) {
+    memo::MemoDocument& document = host_->Document();
+    const QString memoFile = document.Path();
+    // Without a file there is nothing for undo to bring back.
+    const QString next = memo::MemoDocument::DefaultFileIn(document.MemoFileDir());
+    if (!QFileInfo::exists(memoFile)) {
+        document.MakeCurrent(next, memo::MemoDocument::Entry::AfterFileDeletion);
+    } else {
         bool made = false;
-        if (memo::MakeInitialCopy(memoFile, &made).Ok() && made) EnableMenuItem("mnOrg");
+        if (memo::MakeInitialCopy(memoFile, &made).Ok() && made) {
+            host_->Menu().revert->setEnabled(true);
+        }
         bool moved = false;
         const FileError error = special::MoveMemoFileToUndoCopy(memoFile, &moved);
         if (!error.Ok()) {
-            Warn(
+            Prompts().Warn(
                 QStringLiteral("メモファイルを削除できませんでした。\r\n%1").arg(error.ToString()));
             return;
         }
         if (moved) {
-            SetUndoButtonBlue();
-            window_->SetUndoState(UndoState::FileDeleted);
-            window_->SetDeletedFileName(memoFile);
+            host_->SetUndoButtonColor(EditState::kUndoBlue);
+            document.NoteFileDeleted(next);
+        } else {
+            document.MakeCurrent(next, memo::MemoDocument::Entry::AfterFileDeletion);
         }
     }
-    window_->SetCurrentMemoPath(window_->MemoFileDir() + QStringLiteral("/KANVO.KVN"));
-    window_->BuildFileTabs();
-    window_->LoadMemoIndex();
+    host_->BuildFileTabs();
+    host_->LoadMemoIndex();
 }

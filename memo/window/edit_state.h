@@ -19,6 +19,8 @@ public:
     static constexpr quint32 kBlack = 0x000000;
     static constexpr quint32 kLightGrey = 0xE0E0E0;
     static constexpr quint32 kWindowText = 0x80000008;
+    // The undo button's fore colour after a deletion that undo can take back.
+    static constexpr quint32 kUndoBlue = 0xFF0000;
 
     explicit EditState(QAbstractButton* registerButton);
 

@@ -17,18 +17,29 @@
 #include "memo/window/main_window.h"
 
 namespace {
-constexpr quint32 kUndoGrey = 0xE0E0E0;
-constexpr quint32 kUndoBlue = 0xFF0000;
 
-void Warn(const QString& text) {
-    Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+// Asked when the memo being updated is no longer in the file as it was shown.
+const char16_t kMemoGoneQuestion[] =
+    u"このメモはメモファイルにないか、ほかのプログラムで書き換えられています。\n"
+    u"更新すると、ほかのプログラムの変更を上書きするおそれがあります。\n\n"
+    u"入力した内容を新しいメモとして登録しますか？";
+
+// Asked before undo or revert would replace what another program wrote.
+const char16_t kOutsideChangeQuestion[] =
+    u"メモファイルはほかのプログラムで変更されています。\n"
+    u"元に戻すと、その変更も失われます。元に戻しますか？";
+
+bool AskYes(const char16_t* question) {
+    return Prompts().Message(QString::fromUtf16(question), ProgramTitle(), PromptButtons::YesNo,
+                             PromptIcon::Question) == PromptAnswer::Yes;
 }
+
 }  // namespace
 
 void MainWindow::UpdateEditState(bool bodyChanged) {
     const QString title = text2_->toPlainText();
     const int row = grid2_->currentRow();
-    editState_.SetUpdate(renamableMemo_ || title == GridCellText(row, 0));
+    editState_.SetUpdate(renamableMemo_ || title == grid2_->CellText(row, 0));
     editedRow_ = row;
     editState_.SetFlag(title.isEmpty() ? EditState::Flag::Nothing : EditState::Flag::Unsaved);
     if (!title.isEmpty() || !text1_->toPlainText().isEmpty()) {
@@ -70,69 +81,133 @@ RegisterResult MainWindow::RegisterMemo() {
     const QString body = edit_rules::ToStoredBody(boxBody);
     const QString unencodable = cp932::Unencodable(title + body);
     if (!unencodable.isEmpty()) {
-        Warn(QStringLiteral("次の文字はメモファイルに保存できません：\n%1\n\n"
-                            "別の文字に書き換えてから登録してください。")
-                 .arg(unencodable));
+        Prompts().Warn(QStringLiteral("次の文字はメモファイルに保存できません：\n%1\n\n"
+                                      "別の文字に書き換えてから登録してください。")
+                           .arg(unencodable));
         return RegisterResult::Failed;
     }
 
     BusyCursor busy;
+    const QString path = document_.Path();
     bool made = false;
-    if (FileError error = memo::MakeInitialCopy(currentPath_, &made); !error.Ok()) {
-        Warn(QStringLiteral("メモを登録できませんでした。\n%1").arg(error.ToString()));
+    if (FileError error = memo::MakeInitialCopy(path, &made); !error.Ok()) {
+        Prompts().Warn(QStringLiteral("メモを登録できませんでした。\n%1").arg(error.ToString()));
         return RegisterResult::Failed;
     }
-    if (made) actions_.value(QStringLiteral("mnOrg"))->setEnabled(true);
+    if (made) menu_.revert->setEnabled(true);
 
     const int row = grid2_->currentRow();
     const bool memoRow = row >= 0 && row <= lastMemoRow_;
     // An update needs a listed memo to update; without one the memo is new.
-    if (editState_.IsUpdate() && memoRow) {
-        const QString oldTitle = GridCellText(row, 0);
-        const QString stamp = GridCellText(row, 1);
-        grid2_->setCurrentCell(row, 0);
-        const FileError error = memo::ReplaceMemo(currentPath_, oldTitle, stamp, title, body);
-        if (!error.Ok()) {
-            Warn(QStringLiteral("メモを更新できませんでした。\n%1").arg(error.ToString()));
-            return RegisterResult::Failed;
+    bool addNew = !(editState_.IsUpdate() && memoRow);
+    if (!addNew) {
+        switch (UpdateShownMemo(row, title, body)) {
+            case UpdateOutcome::Updated:
+                break;
+            case UpdateOutcome::Failed:
+                return RegisterResult::Failed;
+            case UpdateOutcome::Gone:
+                // The boxes keep the text either way; only a yes writes it.
+                if (!AskYes(kMemoGoneQuestion)) return RegisterResult::Failed;
+                addNew = true;
+                break;
         }
-        if (renamableMemo_) grid2_->item(row, 0)->setText(title);
-    } else {
-        QString header;
-        if (title.startsWith(QStringLiteral("〆")) && hooks_.deadlineStep) {
-            const std::optional<QString> deadline = hooks_.deadlineStep(title, body);
-            if (!deadline || deadline->isEmpty()) return RegisterResult::Stopped;
-            header = memo::ComposeHeader(title, *deadline);
-        } else {
-            header = memo::ComposeNewHeader(title, clock_source::Now());
-        }
-        const FileError error = memo::AddMemo(currentPath_, header, body);
-        if (!error.Ok()) {
-            Warn(QStringLiteral("メモを登録できませんでした。\n%1").arg(error.ToString()));
-            return RegisterResult::Failed;
-        }
-        lastRegisterAdded_ = true;
-        LoadMemoIndex();
-        SelectRow(0);
-        ShowSelectedMemo();
     }
-    if (QFileInfo::exists(memo::InitialCopyName(currentPath_))) {
-        EditState::SetForeColor(ssCommand1_, kUndoGrey);
-        undoState_ = ::UndoState::Change;
+    if (addNew) {
+        const RegisterResult added = AddNewMemo(title, body);
+        if (added != RegisterResult::Registered) return added;
+    }
+    if (document_.HasInitialCopy()) {
+        EditState::SetForeColor(ssCommand1_, EditState::kLightGrey);
         editState_.SetFlag(EditState::Flag::Nothing);
     }
+    document_.NoteChange();
+    return RegisterResult::Registered;
+}
+
+MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(int row, const QString& title,
+                                                      const QString& body) {
+    const QString path = document_.Path();
+    const QString oldTitle = grid2_->CellText(row, 0);
+    const QString stamp = grid2_->CellText(row, 1);
+    grid2_->setCurrentCell(row, 0);
+    // Another program wrote the file since it was read: update only a memo
+    // that is still as it was shown, never over what the other program wrote.
+    if (document_.ChangedOnDisk()) {
+        const memo::MemoBody onDisk = memo::ReadMemoBody(path, oldTitle, stamp);
+        if (!onDisk.error.Ok()) {
+            Prompts().Warn(
+                QStringLiteral("メモを更新できませんでした。\n%1").arg(onDisk.error.ToString()));
+            return UpdateOutcome::Failed;
+        }
+        if (!onDisk.found || onDisk.body != shownBody_) return UpdateOutcome::Gone;
+    }
+    int replaced = 0;
+    const FileError error = memo::ReplaceMemo(path, oldTitle, stamp, title, body, &replaced);
+    if (!error.Ok()) {
+        Prompts().Warn(QStringLiteral("メモを更新できませんでした。\n%1").arg(error.ToString()));
+        return UpdateOutcome::Failed;
+    }
+    if (replaced == 0) return UpdateOutcome::Gone;
+    shownBody_ = body;
+    if (renamableMemo_) grid2_->item(row, 0)->setText(title);
+    return UpdateOutcome::Updated;
+}
+
+RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body) {
+    const QString path = document_.Path();
+    QString header;
+    QString deadline;
+    if (title.startsWith(QStringLiteral("〆")) && hooks_.askDeadline) {
+        const std::optional<QString> asked = hooks_.askDeadline(title, body);
+        if (!asked || asked->isEmpty()) return RegisterResult::Stopped;
+        deadline = *asked;
+        header = memo::ComposeHeader(title, deadline);
+    } else {
+        header = memo::ComposeNewHeader(title, clock_source::Now());
+    }
+    const bool existedBefore = QFileInfo::exists(path);
+    const FileError error = memo::AddMemo(path, header, body);
+    if (!error.Ok()) {
+        Prompts().Warn(QStringLiteral("メモを登録できませんでした。\n%1").arg(error.ToString()));
+        return RegisterResult::Failed;
+    }
+    // The memo is written before its schedule entry, so a failed write leaves
+    // no entry behind; an entry that cannot be written takes the memo back
+    // out (its undo copy is the file as it was), so each memo has one entry.
+    if (!deadline.isEmpty() && hooks_.recordDeadline &&
+        !hooks_.recordDeadline(deadline, title, body)) {
+        memo::MemoDocument::UndoOutcome back;
+        if (!existedBefore) {
+            if (!QFile::remove(path)) back.error = FileError::Of(path, QStringLiteral("remove"), {});
+            document_.NoteSeen();
+        } else {
+            document_.NoteChange();
+            back = document_.UndoLastChange();
+        }
+        if (!back.error.Ok()) {
+            Prompts().Warn(QStringLiteral("登録したメモを取り消せませんでした。\n%1")
+                               .arg(back.error.ToString()));
+        }
+        // The file is as it was, so the index and the typed boxes stay.
+        return RegisterResult::Failed;
+    }
+    lastRegisterAdded_ = true;
+    LoadMemoIndex();
+    SelectRow(0);
+    ShowSelectedMemo();
     return RegisterResult::Registered;
 }
 
 bool MainWindow::AskSaveFirst(const QString& lead) {
     if (!editState_.IsUnsaved()) return true;
     const PromptAnswer answer = Prompts().Message(
-        edit_rules::SavePromptText(lead, editState_.Caption()), QStringLiteral("Kanvo"),
+        edit_rules::SavePromptText(lead, editState_.Caption()), ProgramTitle(),
         PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer == PromptAnswer::Cancel) return false;
     if (answer == PromptAnswer::No) return true;
-    // A registration that failed has told the user why; the edits stay.
-    return RegisterMemo() != RegisterResult::Failed;
+    // Anything short of a written memo keeps the edits and ends the action.
+    return RegisterMemo() == RegisterResult::Registered;
 }
 
 void MainWindow::ClearMemo() {
@@ -149,43 +224,32 @@ void MainWindow::ClearMemo() {
 }
 
 void MainWindow::UndoLastChange() {
-    if (undoState_ == ::UndoState::FileDeleted) {
-        const QString copy = memo::UndoCopyName(deletedFilePath_);
-        if (!QFile::rename(copy, deletedFilePath_)) {
-            Warn(QStringLiteral("元に戻せませんでした。\n%1").arg(deletedFilePath_));
-            return;
-        }
-        currentPath_ = deletedFilePath_;
-        BuildFileTabs();
-        LoadMemoIndex();
-        EditState::SetForeColor(ssCommand1_, kUndoBlue);
-        undoState_ = ::UndoState::None;
+    if (document_.Undo() == UndoState::None) return;
+    if (document_.Undo() == UndoState::Change && document_.ChangedOnDisk() &&
+        !AskYes(kOutsideChangeQuestion)) {
         return;
     }
-    const QString copy = memo::UndoCopyName(currentPath_);
-    if (undoState_ != ::UndoState::Change || !QFileInfo::exists(copy)) return;
-    if (FileError error = AtomicCopy(copy, currentPath_, memo::TempFileName(currentPath_));
-        !error.Ok()) {
-        Warn(QStringLiteral("元に戻せませんでした。\n%1").arg(error.ToString()));
+    const memo::MemoDocument::UndoOutcome outcome = document_.UndoLastChange();
+    if (!outcome.error.Ok()) {
+        Prompts().Warn(QStringLiteral("元に戻せませんでした。\n%1").arg(outcome.error.ToString()));
         return;
     }
-    QFile::remove(copy);
+    if (!outcome.done) return;
+    if (outcome.fileRestored) BuildFileTabs();
     LoadMemoIndex();
-    EditState::SetForeColor(ssCommand1_, kUndoGrey);
-    undoState_ = ::UndoState::None;
+    EditState::SetForeColor(ssCommand1_,
+                            outcome.fileRestored ? EditState::kUndoBlue : EditState::kLightGrey);
 }
 
 void MainWindow::RevertToInitial() {
-    const QString initial = memo::InitialCopyName(currentPath_);
-    if (QFileInfo::exists(initial)) {
-        if (FileError error = AtomicCopy(initial, currentPath_, memo::TempFileName(currentPath_));
-            !error.Ok()) {
-            Warn(QStringLiteral("最初の状態に戻せませんでした。\n%1").arg(error.ToString()));
-            return;
-        }
-        QFile::remove(initial);
+    if (document_.HasInitialCopy() && document_.ChangedOnDisk() &&
+        !AskYes(kOutsideChangeQuestion)) {
+        return;
     }
-    if (undoState_ != ::UndoState::None) QFile::remove(memo::UndoCopyName(currentPath_));
-    undoState_ = ::UndoState::None;
+    if (FileError error = document_.RevertToInitial(); !error.Ok()) {
+        Prompts().Warn(
+            QStringLiteral("最初の状態に戻せませんでした。\n%1").arg(error.ToString()));
+        return;
+    }
     LoadMemoIndex();
 }

@@ -57,7 +57,7 @@ void MainWindow::BuildFileTabs() {
     fileTabCount_ = 0;
     memoFileNames_.clear();
 
-    const QFileInfo info(currentPath_);
+    const QFileInfo info(document_.Path());
     const QString dir = info.absolutePath();
     if (!QDir(dir).exists() || !QDir::setCurrent(dir)) {
         const QString text =
@@ -65,15 +65,13 @@ void MainWindow::BuildFileTabs() {
         if (inStartup_) {
             StartupErrorReport(text, kPathNotFound);
         } else {
-            Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok,
-                              PromptIcon::Warning);
+            Prompts().Warn(text);
         }
         return;
     }
-    memoFileDir_ = dir;
-    currentPath_ = ResolveNoCase(currentPath_);
-    const QString name = QFileInfo(currentPath_).fileName();
-    const QStringList names = memo_files::MemoFileNames(dir, name);
+    document_.SetMemoFileDir(dir);
+    document_.SetPathSpelling(ResolveNoCase(document_.Path()));
+    const QStringList names = memo_files::MemoFileNames(dir, document_.FileName());
     for (int i = 0; i < names.size(); ++i) {
         const QString path = QDir(dir).filePath(names[i]);
         bar->insertTab(i, memo_files::TabCaption(names[i]));
@@ -81,31 +79,29 @@ void MainWindow::BuildFileTabs() {
         memoFileNames_ << path;
     }
     fileTabCount_ = int(names.size());
-    if (!names.isEmpty() && memoFileNames_.first() == currentPath_) bar->setCurrentIndex(0);
+    document_.SetOpenFiles(memoFileNames_);
+    if (!names.isEmpty() && memoFileNames_.first() == document_.Path()) bar->setCurrentIndex(0);
 }
 
 void MainWindow::SwitchToTab(int index) {
     if (index < 0 || index >= memoFileNames_.size()) return;
-    if (helpShown_) {
-        // The tabs name files of the user's folder: back there first.
-        helpShown_ = false;
-        QDir::setCurrent(memoFileDir_);
-    }
     const QString path = memoFileNames_[index];
-    if (path == currentPath_) return;
+    if (document_.HelpShown()) {
+        // The tabs name files of the user's folder: back there first.
+        QDir::setCurrent(document_.MemoFileDir());
+    } else if (path == document_.Path()) {
+        return;
+    }
     BusyCursor busy;
-    undoState_ = ::UndoState::None;
-    memo::DeleteCopies(currentPath_);
-    currentPath_ = path;
-    memo::DeleteCopies(currentPath_);
+    document_.MakeCurrent(path, memo::MemoDocument::Entry::Tab);
     LoadMemoIndex();
-    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+    menu_.revert->setEnabled(false);
 }
 
 void MainWindow::NewMemoFile() {
     int filterIndex = 1;
     const std::optional<QString> chosen = Prompts().OpenFileName(
-        QStringLiteral("新規作成"), memoFileDir_,
+        QStringLiteral("新規作成"), document_.MemoFileDir(),
         QStringLiteral("Kvn File (*.KVN)|*.KVN|All Files (*.*)|*.*|"), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
     const QString target = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
@@ -117,63 +113,57 @@ void MainWindow::NewMemoFile() {
             QStringLiteral("新規作成"), PromptButtons::YesNo, PromptIcon::Question);
         if (answer != PromptAnswer::Yes) return;
     }
-    memo::DeleteCopies(currentPath_);
     AtomicFile empty(target, TempPathFor(target));
     if (!(empty.Open() && empty.Commit())) {
-        Prompts().Message(
-            QStringLiteral("メモファイルを作れませんでした。\n%1").arg(empty.Error().ToString()),
-            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Warn(
+            QStringLiteral("メモファイルを作れませんでした。\n%1").arg(empty.Error().ToString()));
     }
-    helpShown_ = false;
-    undoState_ = ::UndoState::None;
-    currentPath_ = ResolveNoCase(ProgramDir() + QStringLiteral("KANVO.KVN"));
-    memo::DeleteCopies(currentPath_);
+    document_.MakeCurrent(ResolveNoCase(memo::MemoDocument::DefaultFileIn(ProgramDir())),
+                          memo::MemoDocument::Entry::NewFile);
     BuildFileTabs();
     LoadMemoIndex();
-    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+    menu_.revert->setEnabled(false);
 }
 
 void MainWindow::OpenMemoFile() {
     int filterIndex = 1;
     const std::optional<QString> chosen = Prompts().OpenFileName(
-        QStringLiteral("ファイル読込"), memoFileDir_, KvnFilter(), &filterIndex);
+        QStringLiteral("ファイル読込"), document_.MemoFileDir(), KvnFilter(), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
-    helpShown_ = false;
-    currentPath_ = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
-    memo::DeleteCopies(currentPath_);
+    document_.MakeCurrent(ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen))),
+                          memo::MemoDocument::Entry::Open);
     BuildFileTabs();
-    undoState_ = ::UndoState::None;
     LoadMemoIndex();
-    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+    menu_.revert->setEnabled(false);
 }
 
 void MainWindow::SaveMemoFileAs() {
     int filterIndex = 1;
     const std::optional<QString> chosen = Prompts().OpenFileName(
-        QStringLiteral("ファイル保存"), memoFileDir_, KvnFilter(), &filterIndex);
+        QStringLiteral("ファイル保存"), document_.MemoFileDir(), KvnFilter(), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
     const QString target = WithDefaultExtension(*chosen);
+    const QString current = document_.Path();
     // Saving a file onto itself keeps its memos: no copy, and no return to
     // its initial state, which would take them away again.
-    if (QFileInfo(target).absoluteFilePath() != QFileInfo(currentPath_).absoluteFilePath()) {
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
         FileError error;
-        if (QFileInfo::exists(currentPath_)) {
-            error = AtomicCopy(currentPath_, target, TempPathFor(target));
+        if (QFileInfo::exists(current)) {
+            error = AtomicCopy(current, target, TempPathFor(target));
         } else {
             AtomicFile empty(target, TempPathFor(target));
             if (!(empty.Open() && empty.Commit())) error = empty.Error();
         }
         if (!error.Ok()) {
             // The edits stay in the current file when they could not be saved elsewhere.
-            Prompts().Message(
-                QStringLiteral("メモファイルを保存できませんでした。\n%1").arg(error.ToString()),
-                QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+            Prompts().Warn(
+                QStringLiteral("メモファイルを保存できませんでした。\n%1").arg(error.ToString()));
             return;
         }
         RevertToInitial();
     }
     Prompts().Message(QStringLiteral("メモを") + *chosen + QStringLiteral("で保存しました"),
-                      QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::None);
+                      ProgramTitle(), PromptButtons::Ok, PromptIcon::None);
     BuildFileTabs();
 }
 
@@ -183,20 +173,11 @@ void MainWindow::ShowHelp() {
     InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
     const QString help = FindNoCase(programDir, QStringLiteral("KanvoHLP.KVN"));
     if (!QFileInfo::exists(help)) {
-        Prompts().Message(QStringLiteral("ヘルプファイル（KanvoHLP.KVN）が見つかりません"),
-                          QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
-        QDir::setCurrent(memoFileDir_);
+        Prompts().Warn(QStringLiteral("ヘルプファイル（KanvoHLP.KVN）が見つかりません"));
+        QDir::setCurrent(document_.MemoFileDir());
         return;
     }
-    if (!helpShown_) {
-        // Help keeps its own copies (derived from its own name); the user's
-        // file, its copies and its undo wait untouched until help ends.
-        previousPath_ = currentPath_;
-        previousUndoState_ = undoState_;
-    }
-    helpShown_ = true;
-    undoState_ = ::UndoState::None;
-    currentPath_ = help;
+    document_.EnterHelp(help);
     LoadMemoIndex();
     SelectRow(0);
     ShowSelectedMemo();
@@ -204,14 +185,7 @@ void MainWindow::ShowHelp() {
 }
 
 void MainWindow::LeaveHelp() {
-    if (!helpShown_) return;
-    helpShown_ = false;
-    currentPath_ = previousPath_;
-    undoState_ = previousUndoState_;
-    QDir::setCurrent(memoFileDir_);
+    if (!document_.LeaveHelp()) return;
+    QDir::setCurrent(document_.MemoFileDir());
     LoadMemoIndex();
-}
-
-QString MainWindow::CurrentMemoFile() const {
-    return QFileInfo(currentPath_).fileName();
 }

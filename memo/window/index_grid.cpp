@@ -69,3 +69,8 @@ void IndexGrid::StartRowDrag(int row) {
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
+
+QString IndexGrid::CellText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? cell->text() : QString();
+}

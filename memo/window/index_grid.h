@@ -12,6 +12,8 @@
 class IndexGrid : public QTableWidget {
     Q_OBJECT
 public:
+    // The text of a cell; empty where the cell holds nothing.
+    QString CellText(int row, int column) const;
     static constexpr char kMemoRowMimeType[] = "application/x-kanvo-memo-row";
 
     explicit IndexGrid(QWidget* parent = nullptr);

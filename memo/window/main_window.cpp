@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <algorithm>
 
 #include "common/platform/launcher.h"
 #include "common/platform/program_dir.h"
@@ -36,14 +38,17 @@ constexpr int kImageSize = 375;
 constexpr int kImageStep = 360;
 constexpr int kImage8Left = 3360;
 constexpr int kPanelTop = 480;
+constexpr int kPanelWidth = 990;
 
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), editState_(nullptr) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kanvo"));
+    SetProgramTitle(windowTitle());
     CreateControls();
     CreateMenus();
+    watcher_ = new QFileSystemWatcher(this);
     ConnectControls();
     editState_ = EditState(ssCommand2_);
     editState_.SetFlag(EditState::Flag::Initial);
@@ -215,7 +220,6 @@ QMenu* MainWindow::AddMenu(QMenu* parent, const char* name, const QString& capti
     QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
-    menus_.insert(QLatin1String(name), menu);
     return menu;
 }
 
@@ -223,124 +227,127 @@ QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& capti
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     action->setEnabled(enabled);
-    actions_.insert(QLatin1String(name), action);
     return action;
 }
 
 void MainWindow::CreateMenus() {
     // Items of features that are not built yet exist but stay disabled.
     constexpr bool kLater = false;
+    MainMenu& m = menu_;
 
     QMenu* file = AddMenu(nullptr, "mnFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
-    AddItem(file, "mnNew", QStringLiteral("新規作成(&N)"));
-    AddItem(file, "mnOpen", QStringLiteral("開く(&O)..."));
-    AddItem(file, "mnSave", QStringLiteral("名前を付けて保存(&S)"));
+    m.newFile = AddItem(file, "mnNew", QStringLiteral("新規作成(&N)"));
+    m.open = AddItem(file, "mnOpen", QStringLiteral("開く(&O)..."));
+    m.saveAs = AddItem(file, "mnSave", QStringLiteral("名前を付けて保存(&S)"));
     file->addSeparator();
-    AddItem(file, "mnToroku", QStringLiteral("何でもメモ☆(&F)"), kLater);
+    m.anythingFile = AddItem(file, "mnToroku", QStringLiteral("何でもメモ☆(&F)"), kLater);
     file->addSeparator();
-    AddItem(file, "mnPrint", QStringLiteral("印刷(&P)"), kLater);
+    m.print = AddItem(file, "mnPrint", QStringLiteral("印刷(&P)"), kLater);
     file->addSeparator();
-    AddItem(file, "mnExit", QStringLiteral("Kanvoの終了(&X)"));
+    m.exit = AddItem(file, "mnExit", QStringLiteral("Kanvoの終了(&X)"));
 
-    QMenu* edit = AddMenu(nullptr, "mnEdit", QStringLiteral("編集(&E)"));
-    AddItem(edit, "mnClear", QStringLiteral("新規記入(&C)"));
-    AddItem(edit, "mnAdd", QStringLiteral("メモ登録(&A)"));
-    AddItem(edit, "mnOrg", QStringLiteral("最初に戻す(&O)"), false);
+    QMenu* edit = m.editMenu = AddMenu(nullptr, "mnEdit", QStringLiteral("編集(&E)"));
+    m.clearBoxes = AddItem(edit, "mnClear", QStringLiteral("新規記入(&C)"));
+    m.registerMemo = AddItem(edit, "mnAdd", QStringLiteral("メモ登録(&A)"));
+    m.revert = AddItem(edit, "mnOrg", QStringLiteral("最初に戻す(&O)"), false);
     edit->addSeparator();
-    AddItem(edit, "mnMemo", QStringLiteral("編集(&E)"));
+    m.externalEditor = AddItem(edit, "mnMemo", QStringLiteral("編集(&E)"));
     edit->addSeparator();
-    AddItem(edit, "EditCut", QStringLiteral("切り取り(&T)"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    AddItem(edit, "EditCopy", QStringLiteral("コピー(&C)"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddItem(edit, "EditPaste", QStringLiteral("貼り付け(&P)"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    AddItem(edit, "EditDel", QStringLiteral("削除(&D)"));
+    m.cut = AddItem(edit, "EditCut", QStringLiteral("切り取り(&T)"));
+    m.cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    m.copy = AddItem(edit, "EditCopy", QStringLiteral("コピー(&C)"));
+    m.copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.paste = AddItem(edit, "EditPaste", QStringLiteral("貼り付け(&P)"));
+    m.paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    m.deleteSelection = AddItem(edit, "EditDel", QStringLiteral("削除(&D)"));
     edit->addSeparator();
-    AddItem(edit, "mnDel", QStringLiteral("メモ削除(&R)"), kLater);
+    m.deleteMemo = AddItem(edit, "mnDel", QStringLiteral("メモ削除(&R)"), kLater);
     edit->addSeparator();
-    AddItem(edit, "mnSound", QStringLiteral("♪音メモ(&S)"), kLater);
-    AddItem(edit, "mnNandemo", QStringLiteral("☆何でもメモ(&N)"), kLater);
-    AddItem(edit, "mnHyper", QStringLiteral("★ハイパーメモ(&H)"), kLater);
-    AddItem(edit, "mnDr", QStringLiteral("≡手書きメモ"), kLater);
-    AddItem(edit, "mnTel", QStringLiteral("℡ダイヤル(&T)"), kLater);
+    m.soundMemo = AddItem(edit, "mnSound", QStringLiteral("♪音メモ(&S)"), kLater);
+    m.anythingMemo = AddItem(edit, "mnNandemo", QStringLiteral("☆何でもメモ(&N)"), kLater);
+    m.hyperMemo = AddItem(edit, "mnHyper", QStringLiteral("★ハイパーメモ(&H)"), kLater);
+    m.drawingMemo = AddItem(edit, "mnDr", QStringLiteral("≡手書きメモ"), kLater);
+    m.dial = AddItem(edit, "mnTel", QStringLiteral("℡ダイヤル(&T)"), kLater);
     edit->addSeparator();
-    AddItem(edit, "mnSetHZ", QStringLiteral("〆ｽｹｼﾞｭｰﾙ登録(&J)"), kLater);
+    m.scheduleMemo = AddItem(edit, "mnSetHZ", QStringLiteral("〆ｽｹｼﾞｭｰﾙ登録(&J)"), kLater);
 
     QMenu* view = AddMenu(nullptr, "mnView", QStringLiteral("表示(&V)"));
     QMenu* title = AddMenu(view, "mnTitle", QStringLiteral("ﾀｲﾄﾙの表示方法"));
     QMenu* non = AddMenu(title, "mnNon", QStringLiteral("ﾀｲﾄﾙのみ表示"));
-    AddItem(non, "mnNon0", QStringLiteral("ﾀｲﾄﾙ欄を広く"));
-    AddItem(non, "mnNon1", QStringLiteral("ﾀｲﾄﾙ欄は標準"));
-    AddItem(non, "mnNon2", QStringLiteral("ﾀｲﾄﾙ欄を狭く"));
-    AddItem(title, "mnD", QStringLiteral("日付も表示"));
-    AddItem(title, "mnDT", QStringLiteral("日付+時刻も表示"));
+    m.titleWide = AddItem(non, "mnNon0", QStringLiteral("ﾀｲﾄﾙ欄を広く"));
+    m.titleNormal = AddItem(non, "mnNon1", QStringLiteral("ﾀｲﾄﾙ欄は標準"));
+    m.titleNarrow = AddItem(non, "mnNon2", QStringLiteral("ﾀｲﾄﾙ欄を狭く"));
+    m.withDate = AddItem(title, "mnD", QStringLiteral("日付も表示"));
+    m.withDateTime = AddItem(title, "mnDT", QStringLiteral("日付+時刻も表示"));
     view->addSeparator();
-    AddItem(view, "mnSort", QStringLiteral("ABCｿｰﾄ(&S)"), kLater);
-    QMenu* dateSort = AddMenu(view, "mnDSort", QStringLiteral("日付ｿｰﾄ(&D)"));
-    dateSort->menuAction()->setEnabled(kLater);
-    AddItem(dateSort, "mnOld", QStringLiteral("昇順"), kLater);
-    AddItem(dateSort, "mnN", QStringLiteral("降順"), kLater);
+    m.sortByTitle = AddItem(view, "mnSort", QStringLiteral("ABCｿｰﾄ(&S)"), kLater);
+    m.dateSortMenu = AddMenu(view, "mnDSort", QStringLiteral("日付ｿｰﾄ(&D)"));
+    m.dateSortMenu->menuAction()->setEnabled(kLater);
+    m.oldestFirst = AddItem(m.dateSortMenu, "mnOld", QStringLiteral("昇順"), kLater);
+    m.newestFirst = AddItem(m.dateSortMenu, "mnN", QStringLiteral("降順"), kLater);
     view->addSeparator();
-    AddItem(view, "mnHozu", QStringLiteral("ｽｹｼﾞｭｰﾙ表示(&J)"), kLater);
+    m.schedule = AddItem(view, "mnHozu", QStringLiteral("ｽｹｼﾞｭｰﾙ表示(&J)"), kLater);
     view->addSeparator();
-    AddItem(view, "mnReview", QStringLiteral("再表示(&R)"));
+    m.redisplay = AddItem(view, "mnReview", QStringLiteral("再表示(&R)"));
 
     QMenu* search = AddMenu(nullptr, "mnSearch", QStringLiteral("検索(&S)"));
-    AddItem(search, "mnFind", QStringLiteral("文字列の検索(&F)"), kLater);
-    AddItem(search, "mnNext", QStringLiteral("次を検索(&N)"), kLater)
-        ->setShortcut(QKeySequence(Qt::Key_F3));
+    m.find = AddItem(search, "mnFind", QStringLiteral("文字列の検索(&F)"), kLater);
+    m.findNext = AddItem(search, "mnNext", QStringLiteral("次を検索(&N)"), kLater);
+    m.findNext->setShortcut(QKeySequence(Qt::Key_F3));
 
     QMenu* option = AddMenu(nullptr, "mnOption", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    AddItem(option, "mnSet", QStringLiteral("環境設定(&S)"), kLater);
+    m.settings = AddItem(option, "mnSet", QStringLiteral("環境設定(&S)"), kLater);
     option->addSeparator();
-    QAction* indent = AddItem(option, "mnIndent", QStringLiteral("自動ｲﾝﾃﾞﾝﾄ(&I)"));
-    indent->setCheckable(true);
-    indent->setChecked(true);
+    m.autoIndent = AddItem(option, "mnIndent", QStringLiteral("自動ｲﾝﾃﾞﾝﾄ(&I)"));
+    m.autoIndent->setCheckable(true);
+    m.autoIndent->setChecked(true);
     option->addSeparator();
     QMenu* font = AddMenu(option, "mnFont", QStringLiteral("ﾌｫﾝﾄ変更(&F)"));
-    AddItem(font, "mnTFont", QStringLiteral("ﾀｲﾄﾙ文字"));
-    AddItem(font, "mnMFont", QStringLiteral("ﾒﾓ文字"));
+    m.titleFont = AddItem(font, "mnTFont", QStringLiteral("ﾀｲﾄﾙ文字"));
+    m.memoFont = AddItem(font, "mnMFont", QStringLiteral("ﾒﾓ文字"));
 
     QMenu* help = AddMenu(nullptr, "mnH", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    AddItem(help, "mnHELP", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    m.help = AddItem(help, "mnHELP", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->addSeparator();
-    AddItem(help, "mnAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+    m.about = AddItem(help, "mnAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
 }
 
 void MainWindow::ConnectControls() {
-    auto on = [this](const char* name, auto slot) {
-        connect(actions_.value(QLatin1String(name)), &QAction::triggered, this, slot);
-    };
-    on("mnNew", [this] { NewMemoFile(); });
-    on("mnOpen", [this] { OpenMemoFile(); });
-    on("mnSave", [this] { SaveMemoFileAs(); });
-    on("mnExit", [this] { close(); });
-    on("mnClear", [this] {
+    const MainMenu& m = menu_;
+    connect(m.newFile, &QAction::triggered, this, &MainWindow::NewMemoFile);
+    connect(m.open, &QAction::triggered, this, &MainWindow::OpenMemoFile);
+    connect(m.saveAs, &QAction::triggered, this, &MainWindow::SaveMemoFileAs);
+    connect(m.exit, &QAction::triggered, this, &MainWindow::close);
+    connect(m.clearBoxes, &QAction::triggered, this, [this] {
         SetBoxText(text1_, QString());
         SetBoxText(text2_, QString());
     });
-    on("mnAdd", [this] { RegisterMemo(); });
-    on("mnOrg", [this] { RevertToInitial(); });
-    on("mnMemo", [this] { OpenInEditor(); });
-    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditDel"}) {
-        const QString key = QLatin1String(name);
-        on(name, [this, key] { EditMenuCommand(key); });
-    }
-    on("mnNon0", [this] { ApplyTitleColumnMode(QStringLiteral("NO")); });
-    on("mnNon1", [this] { ApplyTitleColumnMode(QStringLiteral("N1")); });
-    on("mnNon2", [this] { ApplyTitleColumnMode(QStringLiteral("N2")); });
-    on("mnD", [this] { ApplyTitleColumnMode(QStringLiteral("MID")); });
-    on("mnDT", [this] { ApplyTitleColumnMode(QStringLiteral("YES")); });
-    on("mnReview", [this] { LoadMemoIndex(); });
-    connect(actions_.value(QStringLiteral("mnIndent")), &QAction::toggled, this,
+    connect(m.registerMemo, &QAction::triggered, this, [this] { RegisterMemo(); });
+    connect(m.revert, &QAction::triggered, this, &MainWindow::RevertToInitial);
+    connect(m.externalEditor, &QAction::triggered, this, &MainWindow::OpenInEditor);
+    connect(m.cut, &QAction::triggered, this, [this] { EditMenuCommand(EditCommand::Cut); });
+    connect(m.copy, &QAction::triggered, this, [this] { EditMenuCommand(EditCommand::Copy); });
+    connect(m.paste, &QAction::triggered, this, [this] { EditMenuCommand(EditCommand::Paste); });
+    connect(m.deleteSelection, &QAction::triggered, this,
+            [this] { EditMenuCommand(EditCommand::Delete); });
+    connect(m.titleWide, &QAction::triggered, this,
+            [this] { ApplyTitleColumnMode(QStringLiteral("NO")); });
+    connect(m.titleNormal, &QAction::triggered, this,
+            [this] { ApplyTitleColumnMode(QStringLiteral("N1")); });
+    connect(m.titleNarrow, &QAction::triggered, this,
+            [this] { ApplyTitleColumnMode(QStringLiteral("N2")); });
+    connect(m.withDate, &QAction::triggered, this,
+            [this] { ApplyTitleColumnMode(QStringLiteral("MID")); });
+    connect(m.withDateTime, &QAction::triggered, this,
+            [this] { ApplyTitleColumnMode(QStringLiteral("YES")); });
+    connect(m.redisplay, &QAction::triggered, this, &MainWindow::LoadMemoIndex);
+    connect(m.autoIndent, &QAction::toggled, this,
             [this](bool checked) { settings_.autoIndent = checked; });
-    on("mnTFont", [this] { ChooseTitleFont(); });
-    on("mnMFont", [this] { ChooseMemoFont(); });
-    on("mnHELP", [this] { ShowHelp(); });
-    on("mnAbout", [this] { ShowAbout(); });
-    connect(menus_.value(QStringLiteral("mnEdit")), &QMenu::aboutToShow, this,
-            &MainWindow::UpdateEditMenu);
+    connect(m.titleFont, &QAction::triggered, this, &MainWindow::ChooseTitleFont);
+    connect(m.memoFont, &QAction::triggered, this, &MainWindow::ChooseMemoFont);
+    connect(m.help, &QAction::triggered, this, &MainWindow::ShowHelp);
+    connect(m.about, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(m.editMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditMenu);
 
     connect(ssCommand1_, &QPushButton::clicked, this, &MainWindow::UndoLastChange);
     connect(ssCommand2_, &QPushButton::clicked, this, [this] { RegisterMemo(); });
@@ -354,6 +361,8 @@ void MainWindow::ConnectControls() {
         if (hooks_.openSelectedMemo) hooks_.openSelectedMemo();
     });
     connect(tabStrip1_->Bar(), &QTabBar::tabBarClicked, this, &MainWindow::SwitchToTab);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+            &MainWindow::CurrentFileChangedOnDisk);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -398,13 +407,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ShowTooltipPanel(QWidget* over, const QString& caption) {
+void MainWindow::ShowTooltipPanel(QWidget* over, const QString& text) {
     const QRect place = twips::GeometryInTwips(over);
     const QRect panel = twips::GeometryInTwips(ssPanel1_);
-    twips::Place(ssPanel1_, place.x(), kPanelTop, panel.width(), panel.height());
-    ssPanel1_->setText(caption);
+    // The panel keeps its size unless the text would be cut: the fonts here
+    // are wider than the ones it was laid out for.
+    const int needed = twips::FromPixels(ssPanel1_->fontMetrics().horizontalAdvance(text) + 8);
+    twips::Place(ssPanel1_, place.x(), kPanelTop, std::max(kPanelWidth, needed), panel.height());
+    ssPanel1_->setText(text);
     ssPanel1_->show();
     ssPanel1_->raise();
+}
+
+void MainWindow::HideTooltipPanel() {
+    ssPanel1_->hide();
+}
+
+ToolbarControls MainWindow::Toolbar() {
+    return ToolbarControls{images3_, images4_, image5_, centralWidget()};
+}
+
+void MainWindow::SetUndoButtonColor(quint32 bgr) {
+    EditState::SetForeColor(ssCommand1_, bgr);
 }
 
 QPlainTextEdit* MainWindow::FocusedBox() const {
@@ -417,34 +441,39 @@ QPlainTextEdit* MainWindow::FocusedBox() const {
 void MainWindow::UpdateEditMenu() {
     const bool selected =
         text1_->textCursor().hasSelection() || text2_->textCursor().hasSelection();
-    for (const char* name : {"EditCut", "EditDel", "EditCopy"}) {
-        actions_.value(QLatin1String(name))->setEnabled(selected);
+    for (QAction* action : {menu_.cut, menu_.deleteSelection, menu_.copy}) {
+        action->setEnabled(selected);
     }
     const QMimeData* clip = QApplication::clipboard()->mimeData();
-    actions_.value(QStringLiteral("EditPaste"))->setEnabled(clip && clip->hasText());
+    menu_.paste->setEnabled(clip && clip->hasText());
 }
 
-void MainWindow::EditMenuCommand(const QString& name) {
+void MainWindow::EditMenuCommand(EditCommand command) {
     QPlainTextEdit* box = FocusedBox();
     if (!box) return;
     QTextCursor cursor = box->textCursor();
     QClipboard* clipboard = QApplication::clipboard();
     const QString selected = edit_rules::ToBoxText(
         cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
-    if (name == QLatin1String("EditCut")) {
-        clipboard->setText(selected);
-        cursor.removeSelectedText();
-        box->setTextCursor(cursor);
-        actions_.value(QStringLiteral("EditPaste"))->setEnabled(true);
-    } else if (name == QLatin1String("EditCopy")) {
-        clipboard->setText(selected);
-        actions_.value(QStringLiteral("EditPaste"))->setEnabled(true);
-    } else if (name == QLatin1String("EditPaste")) {
-        cursor.insertText(edit_rules::ToBoxText(clipboard->text()));
-        box->setTextCursor(cursor);
-    } else if (name == QLatin1String("EditDel")) {
-        cursor.removeSelectedText();
-        box->setTextCursor(cursor);
+    switch (command) {
+        case EditCommand::Cut:
+            clipboard->setText(selected);
+            cursor.removeSelectedText();
+            box->setTextCursor(cursor);
+            menu_.paste->setEnabled(true);
+            break;
+        case EditCommand::Copy:
+            clipboard->setText(selected);
+            menu_.paste->setEnabled(true);
+            break;
+        case EditCommand::Paste:
+            cursor.insertText(edit_rules::ToBoxText(clipboard->text()));
+            box->setTextCursor(cursor);
+            break;
+        case EditCommand::Delete:
+            cursor.removeSelectedText();
+            box->setTextCursor(cursor);
+            break;
     }
 }
 
@@ -455,15 +484,14 @@ void MainWindow::OpenInEditor() {
     LaunchResult result;
     if (!command.isEmpty()) {
         const QString program = command.takeFirst();
-        result = StartDetached(program, command << currentPath_);
+        result = StartDetached(program, command << document_.Path());
     }
     if (!result.started) {
-        const LaunchResult desktop = OpenWithDesktop(currentPath_);
+        const LaunchResult desktop = OpenWithDesktop(document_.Path());
         if (desktop.started) return;
-        Prompts().Message(QStringLiteral("エディタを起動できませんでした。\n%1\n%2")
-                              .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
-                                   desktop.error),
-                          QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Warn(QStringLiteral("エディタを起動できませんでした。\n%1\n%2")
+                 .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
+                      desktop.error));
     }
 }
 
@@ -477,7 +505,7 @@ void MainWindow::ReportFileError(const FileError& error, const QString& lead, in
     if (inStartup_) {
         StartupErrorReport(text, number);
     } else {
-        Prompts().Message(text, QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Warn(text);
     }
 }
 
@@ -497,8 +525,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         WriteSettings();
     }
-    memo::DeleteCopies(currentPath_);
-    if (helpShown_ && !previousPath_.isEmpty()) memo::DeleteCopies(previousPath_);
+    document_.DeleteSessionCopies();
     if (about_) about_->close();
     closing_ = true;
     event->accept();

@@ -9,32 +9,30 @@
 #include <optional>
 
 #include "common/atomic_file.h"
+#include "memo/document/memo_document.h"
 #include "memo/settings/kanvo_settings.h"
 #include "memo/window/edit_state.h"
+#include "memo/window/main_menu.h"
+#include "memo/window/memo_host.h"
 
 class AboutBox;
 class FileTabStrip;
 class IndexGrid;
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
-// What the undo button can bring back.
-enum class UndoState { None, Change, FileDeleted };
-
-// How a registration ended: written, stopped before writing (nothing to
-// register, title taken from the body, deadline cancelled), or refused with
-// a message (characters the file cannot hold, a failed write).
-enum class RegisterResult { Registered, Stopped, Failed };
+using UndoState = memo::UndoState;
 
 // Form1, the memo program's main window: memo file tabs, the index grid, the
 // title and body boxes, the toolbar, the register/undo/new buttons and the
-// menus. It owns the program-wide state; the features built on top of it
-// reach that state and the memo operations through the public interface.
-class MainWindow : public QMainWindow {
+// menus. Which file is current and its undo live in the document object; the
+// features built on top reach the window through MemoHost.
+class MainWindow : public QMainWindow, public MemoHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -46,67 +44,46 @@ public:
     void Startup(const QString& commandLine);
     void StartupErrorReport(const QString& description, int number);
 
-    // --- State the features share -----------------------------------------
-    QString CurrentMemoFile() const;  // bare file name
-    QString CurrentMemoPath() const { return currentPath_; }
-    // Makes another file current without touching the tabs or the index;
-    // the caller rebuilds them (BuildFileTabs, LoadMemoIndex).
-    void SetCurrentMemoPath(const QString& path) { currentPath_ = path; }
-    QString MemoFileDir() const { return memoFileDir_; }
-    ::UndoState GetUndoState() const { return undoState_; }
-    void SetUndoState(::UndoState state) { undoState_ = state; }
-    // The file a whole-file deletion moved to its undo copy.
-    void SetDeletedFileName(const QString& path) { deletedFilePath_ = path; }
-    EditState& Edit() { return editState_; }
+    // --- MemoHost ----------------------------------------------------------
+    QWidget* HostWidget() override { return this; }
+    QPlainTextEdit* TitleBox() override { return text2_; }
+    QPlainTextEdit* BodyBox() override { return text1_; }
+    IndexGrid* Index() override { return grid2_; }
+    memo::MemoDocument& Document() override { return document_; }
+    EditState& Edit() override { return editState_; }
+    const memo::KanvoSettings& Settings() const override { return settings_; }
+    MainMenu& Menu() override { return menu_; }
+    ToolbarControls Toolbar() override;
+    MemoHooks& Hooks() override { return hooks_; }
+    void SetUndoButtonColor(quint32 bgr) override;
+    void ShowTooltipPanel(QWidget* over, const QString& text) override;
+    void HideTooltipPanel() override;
+
+    // --- State ----------------------------------------------------------------
+    const memo::MemoDocument& Document() const { return document_; }
+    QString CurrentMemoFile() const { return document_.FileName(); }  // bare file name
+    QString CurrentMemoPath() const { return document_.Path(); }
+    QString MemoFileDir() const { return document_.MemoFileDir(); }
+    bool HelpShown() const { return document_.HelpShown(); }
     bool RenamableMemo() const { return renamableMemo_; }
     int EditedRow() const { return editedRow_; }
     int LastMemoRow() const { return lastMemoRow_; }
-    bool HelpShown() const { return helpShown_; }
     bool DrawingMode() const { return drawingMode_; }
     void SetDrawingMode(bool on) { drawingMode_ = on; }
     QString MovingHeader() const { return movingHeader_; }
     void SetMovingHeader(const QString& header) { movingHeader_ = header; }
-    const memo::KanvoSettings& Settings() const { return settings_; }
     memo::KanvoSettings& MutableSettings() { return settings_; }
     QString TitleColumnMode() const { return settings_.titleColumnMode; }
     QString SettingsFilePath() const;
 
-    // Menu items and toolbar images by their names ("mnAdd", "Image3(4)").
-    QAction* MenuAction(const QString& name) const { return actions_.value(name); }
-    QLabel* ToolbarImage(int index) const { return images3_.value(index); }
-    IndexGrid* Grid() const { return grid2_; }
-    QPlainTextEdit* TitleBox() const { return text2_; }
-    QPlainTextEdit* BodyBox() const { return text1_; }
-
-    // Points where later features hook in. Each is empty until its feature
-    // fills it; an empty hook leaves the ordinary behaviour.
-    struct Hooks {
-        // Start-up step 15, when ScheduleCheck is on.
-        std::function<void()> scheduleCheck;
-        // Registering a new memo whose title begins with "〆": returns the
-        // deadline stamp "yy/mm/dd hh:nn", or nullopt when cancelled.
-        std::function<std::optional<QString>(const QString& title, const QString& body)>
-            deadlineStep;
-        // Registering while DrawingMode is on: saves the drawing first;
-        // false stops the registration.
-        std::function<bool()> saveDrawing;
-        // ShowSelectedMemo on a "≡" memo: switches to the drawing display.
-        std::function<void(const QString& body)> showDrawing;
-        // A double-click on a row, and the first memo of the help file.
-        std::function<void()> openSelectedMemo;
-        // Hyper memo editor window to close before a row click.
-        std::function<void()> closeHyperEditor;
-    };
-    Hooks& GetHooks() { return hooks_; }
-
     // --- Memo store on the widgets -----------------------------------------
-    void LoadMemoIndex();
-    void ShowSelectedMemo();
+    void LoadMemoIndex() override;
+    void ShowSelectedMemo() override;
     void SelectRow(int row, int column = 0);
 
     // --- Editing ------------------------------------------------------------
     void UpdateEditState(bool bodyChanged);
-    RegisterResult RegisterMemo();
+    RegisterResult RegisterMemo() override;
     // The save prompt before an action; true when the action may go on.
     bool AskSaveFirst(const QString& lead);
     void ClearMemo();
@@ -114,7 +91,7 @@ public:
     void RevertToInitial();
 
     // --- Tabs and files -----------------------------------------------------
-    void BuildFileTabs();
+    void BuildFileTabs() override;
     void SwitchToTab(int index);
     void NewMemoFile();
     void OpenMemoFile();
@@ -123,6 +100,9 @@ public:
     // Leaves help mode: the user's memo file becomes current again.
     void LeaveHelp();
     QStringList MemoFileNames() const { return memoFileNames_; }
+    // The current file changed on disk (another program wrote it): reloads
+    // the index quietly when nothing is being edited, else tells the user.
+    void CurrentFileChangedOnDisk();
 
     // --- Layout, display modes, fonts, settings ------------------------------
     void LayoutMainWindow();
@@ -153,7 +133,8 @@ private:
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
     void ConnectControls();
     void UpdateEditMenu();
-    void EditMenuCommand(const QString& name);
+    enum class EditCommand { Cut, Copy, Paste, Delete };
+    void EditMenuCommand(EditCommand command);
     QPlainTextEdit* FocusedBox() const;
     void ReportFileError(const FileError& error, const QString& lead, int number);
 
@@ -168,11 +149,13 @@ private:
     void PlaceBodyLeft(int left);
     void ApplyColumnGeometry(const memo::TitleColumnGeometry& geometry);
     void ApplyFont(QWidget* widget, const memo::FontSpec& font);
-    void ShowTooltipPanel(QWidget* over, const QString& caption);
 
     // Editing helpers
+    enum class UpdateOutcome { Updated, Gone, Failed };
+    UpdateOutcome UpdateShownMemo(int row, const QString& title, const QString& body);
+    RegisterResult AddNewMemo(const QString& title, const QString& body);
+    void WatchCurrentFile();
     void SetBoxText(QPlainTextEdit* box, const QString& text);
-    QString GridCellText(int row, int column) const;
     void RowPressed();
     void OnBodyKeyEnter();
 
@@ -193,24 +176,18 @@ private:
     QPushButton* ssCommand3_;      // new memo / close
     QPushButton* ssCommand4_;      // print the memo
     QLabel* ssPanel1_;             // tooltip panel
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
+    MainMenu menu_;
     AboutBox* about_ = nullptr;
     EditState editState_;
 
     // Program state.
-    QString currentPath_;        // CurrentMemoFile with its folder
-    QString memoFileDir_;        // MemoFileDir
+    memo::MemoDocument document_;
     QStringList memoFileNames_;  // MemoFileNames: full paths behind the tabs
     int fileTabCount_ = 0;
-    bool helpShown_ = false;
-    QString previousPath_;  // PreviousMemoFile
-    ::UndoState previousUndoState_ = ::UndoState::None;
     QString movingHeader_;
     bool drawingMode_ = false;
-    ::UndoState undoState_ = ::UndoState::None;
-    QString deletedFilePath_;
     bool renamableMemo_ = false;
+    QString shownBody_;  // the shown memo's body as read, to tell another program's edits
     int editedRow_ = 0;
     int lastMemoRow_ = -1;
     int enterCaret_ = 0;
@@ -219,5 +196,7 @@ private:
     memo::KanvoSettings settings_;
     memo::TitleColumnGeometry columns_;  // live index column geometry
     bool lastRegisterAdded_ = false;     // the last registration added a memo at the top
-    Hooks hooks_;
+    MemoHooks hooks_;
+    QFileSystemWatcher* watcher_ = nullptr;  // the current memo file
+    bool toldOfOutsideChange_ = false;
 };

@@ -16,8 +16,7 @@
 #include "memo/window/memo_file_list.h"
 
 void MainWindow::StartupErrorReport(const QString& description, int number) {
-    Prompts().Message(QStringLiteral("%1(%2)").arg(description).arg(number),
-                      QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Warn(QStringLiteral("%1(%2)").arg(description).arg(number));
 }
 
 void MainWindow::Startup(const QString& commandLine) {
@@ -25,8 +24,6 @@ void MainWindow::Startup(const QString& commandLine) {
 
     // 1. Initial state.
     movingHeader_.clear();
-    helpShown_ = false;
-    undoState_ = ::UndoState::None;
     drawingMode_ = false;
     hScroll1_->setValue(3);
     settings_.autoIndent = true;
@@ -34,8 +31,8 @@ void MainWindow::Startup(const QString& commandLine) {
     enterCaret_ = 0;
 
     // 2.-3. Program folder (ProgramDir() resolves it) and the current folder.
-    memoFileDir_ = QDir::currentPath();
-    actions_.value(QStringLiteral("mnOrg"))->setEnabled(false);
+    document_.SetMemoFileDir(QDir::currentPath());
+    menu_.revert->setEnabled(false);
 
     // 4.-5. Centred placement and the start-up column widths.
     InitialPlacement();
@@ -48,10 +45,11 @@ void MainWindow::Startup(const QString& commandLine) {
     LayoutMainWindow();
 
     // 11.-12. The memo file and its stale copies.
-    currentPath_ = commandLine.isEmpty()
-                       ? ResolveNoCase(ProgramDir() + QStringLiteral("KANVO.KVN"))
-                       : ResolveNoCase(memo_files::Locate(commandLine, memoFileDir_).Path());
-    memo::DeleteCopies(currentPath_);
+    const QString memoFile =
+        commandLine.isEmpty()
+            ? ResolveNoCase(memo::MemoDocument::DefaultFileIn(ProgramDir()))
+            : ResolveNoCase(memo_files::Locate(commandLine, document_.MemoFileDir()).Path());
+    document_.MakeCurrent(memoFile, memo::MemoDocument::Entry::Startup);
 
     // 13.-14. Tabs and index.
     BuildFileTabs();
@@ -97,7 +95,7 @@ void MainWindow::ApplySettingsToWidgets() {
     move(twips::ToPixels(rect.left), twips::ToPixels(rect.top));
     resize(twips::ToPixels(rect.width), twips::ToPixels(rect.height));
     ApplyColumnGeometry(settings_.titleColumns);
-    actions_.value(QStringLiteral("mnIndent"))->setChecked(settings_.autoIndent);
+    menu_.autoIndent->setChecked(settings_.autoIndent);
     ApplyFont(grid2_, settings_.gridFont);
     ApplyFont(text1_, settings_.text1Font);
     ApplyFont(text2_, settings_.text2Font);
@@ -116,16 +114,13 @@ bool MainWindow::WriteSettings() {
     const QString path = memo::SettingsPath();
     const FileError error = memo::WriteSettingsFile(path, settings_, &unencodable);
     if (!error.Ok()) {
-        Prompts().Message(
-            QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(error.ToString()),
-            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Warn(QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(error.ToString()));
         return false;
     }
     if (!unencodable.isEmpty()) {
-        Prompts().Message(QStringLiteral("次の文字は設定ファイルに保存できないため、その設定は"
+        Prompts().Warn(QStringLiteral("次の文字は設定ファイルに保存できないため、その設定は"
                                          "保存しませんでした：%1")
-                              .arg(unencodable),
-                          QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Warning);
+                              .arg(unencodable));
     }
     return true;
 }

@@ -1,4 +1,6 @@
 // The memo store on the widgets: the index grid and the title and body boxes.
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,11 +23,6 @@ void MainWindow::SetBoxText(QPlainTextEdit* box, const QString& text) {
     if (box->toPlainText() != text) box->setPlainText(text);
 }
 
-QString MainWindow::GridCellText(int row, int column) const {
-    const QTableWidgetItem* item = grid2_->item(row, column);
-    return item ? item->text() : QString();
-}
-
 void MainWindow::SelectRow(int row, int column) {
     if (row >= 0 && row < grid2_->rowCount()) grid2_->setCurrentCell(row, column);
 }
@@ -37,7 +34,12 @@ void MainWindow::LoadMemoIndex() {
         SetBoxText(text1_, QString());
         SetBoxText(text2_, QString());
     }
-    const memo::MemoIndex index = memo::ReadMemoIndex(currentPath_);
+    // A new index is a new listing: no row is a renamable new memo any more.
+    renamableMemo_ = false;
+    const memo::MemoIndex index = memo::ReadMemoIndex(document_.Path());
+    document_.NoteSeen();
+    toldOfOutsideChange_ = false;
+    WatchCurrentFile();
     if (!index.error.Ok()) {
         ReportFileError(index.error, QStringLiteral("メモファイルを読み込めません。"),
                         kFileAccessError);
@@ -64,10 +66,11 @@ void MainWindow::ShowSelectedMemo() {
     QString title;
     QString body;
     if (row >= 0 && row <= lastMemoRow_) {
-        title = GridCellText(row, 0);
-        const QString stamp = GridCellText(row, 1);
+        title = grid2_->CellText(row, 0);
+        const QString stamp = grid2_->CellText(row, 1);
         renamableMemo_ = memo::IsFixedStamp(stamp);
-        const memo::MemoBody found = memo::ReadMemoBody(currentPath_, title, stamp);
+        const memo::MemoBody found = memo::ReadMemoBody(document_.Path(), title, stamp);
+        shownBody_ = found.body;
         if (!found.error.Ok()) {
             // An unreadable file leaves both boxes empty.
             ReportFileError(found.error, QStringLiteral("メモを読み込めません。"),
@@ -109,7 +112,7 @@ void MainWindow::RowPressed() {
         }
         if (answer == PromptAnswer::Yes) {
             SelectRow(editedRow_);
-            if (RegisterMemo() == RegisterResult::Failed) return;
+            if (RegisterMemo() != RegisterResult::Registered) return;
             // A new memo went in at the top and pushed the clicked one down.
             const int shown =
                 lastRegisterAdded_ && clicked + 1 <= lastMemoRow_ ? clicked + 1 : clicked;
@@ -117,4 +120,40 @@ void MainWindow::RowPressed() {
         }
     }
     ShowSelectedMemo();
+}
+
+void MainWindow::WatchCurrentFile() {
+    const QStringList watched = watcher_->files();
+    if (!watched.isEmpty()) watcher_->removePaths(watched);
+    if (QFileInfo::exists(document_.Path())) watcher_->addPath(document_.Path());
+}
+
+void MainWindow::CurrentFileChangedOnDisk() {
+    // Editors and our own rewrites replace the file: the watch goes with the
+    // old one, so it is set on the file now under the name.
+    WatchCurrentFile();
+    if (!document_.ChangedOnDisk()) return;  // our own write
+    if (editState_.IsUnsaved() || !movingHeader_.isEmpty()) {
+        if (toldOfOutsideChange_) return;
+        toldOfOutsideChange_ = true;
+        Prompts().Warn(QStringLiteral("メモファイル「%1」がほかのプログラムで変更されました。\n"
+                                      "編集中のメモはまだ登録されていません。登録するときは、"
+                                      "ほかのプログラムの変更を上書きしないように確かめます。")
+                           .arg(document_.FileName()));
+        return;
+    }
+    // Nothing is being edited: show the file as it is now, on the same memo.
+    const int row = grid2_->currentRow();
+    const bool shown = row >= 0 && row <= lastMemoRow_ && !text2_->toPlainText().isEmpty();
+    const QString title = grid2_->CellText(row, 0);
+    const QString stamp = grid2_->CellText(row, 1);
+    LoadMemoIndex();
+    if (!shown) return;
+    for (int r = 0; r <= lastMemoRow_; ++r) {
+        if (grid2_->CellText(r, 0) == title && grid2_->CellText(r, 1) == stamp) {
+            SelectRow(r);
+            ShowSelectedMemo();
+            return;
+        }
+    }
 }

@@ -16,9 +16,7 @@ MemoFileLocation Locate(const QString& path, const QString& currentDir) {
 QStringList MemoFileNames(const QString& dir, const QString& currentName) {
     QStringList names;
     const QDir folder(dir);
-    if (!currentName.isEmpty() && QFileInfo(folder.filePath(currentName)).isFile()) {
-        names << currentName;
-    }
+    if (!currentName.isEmpty()) names << currentName;
     const QStringList listed = folder.entryList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : listed) {

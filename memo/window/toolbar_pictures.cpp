@@ -6,22 +6,10 @@
 namespace toolbar_pictures {
 
 namespace {
-struct Entry {
-    const char16_t* tooltip;
-    const char16_t* mark;
-};
-constexpr Entry kEntries[10] = {
-    {u"音メモ", u"♪"},           {u"何でもメモ", u"☆"},   {u"ハイパーメモ", u"★"},
-    {u"オートダイヤル", u"℡"},   {u"メモ貼り付け", u"□"}, {u"ｽｹｼﾞｭｰﾙｶﾚﾝﾀﾞｰ", u"〆"},
-    {u"ＣＤメモ", u"◎"},         {u"手書きメモ", u"≡"},   {u"メモ消去", u"×"},
-    {u"アウトライン表示", u"▽"},
-};
+// The mark each toolbar image shows until the toolbar feature draws its pictures.
+constexpr const char16_t* kMarks[10] = {u"♪", u"☆", u"★", u"℡", u"□",
+                                        u"〆", u"◎", u"≡", u"×", u"▽"};
 }  // namespace
-
-QString TooltipText(int index) {
-    if (index < 0 || index >= 10) return {};
-    return QString::fromUtf16(kEntries[index].tooltip);
-}
 
 QPixmap Picture(int index, int sizePixels, bool pressed) {
     QPixmap pixmap(sizePixels, sizePixels);
@@ -36,7 +24,7 @@ QPixmap Picture(int index, int sizePixels, bool pressed) {
     p.setPen(pressed ? light : dark);
     p.drawLine(last, 0, last, last);
     p.drawLine(0, last, last, last);
-    const QString mark = index >= 0 && index < 10 ? QString::fromUtf16(kEntries[index].mark)
+    const QString mark = index >= 0 && index < 10 ? QString::fromUtf16(kMarks[index])
                          : index == kPrintPicture ? QStringLiteral("印")
                                                   : QString();
     if (!mark.isEmpty()) {

@@ -10,8 +10,6 @@ namespace toolbar_pictures {
 // Index of the print button's picture (SSCommand4).
 constexpr int kPrintPicture = -1;
 
-// The tooltip text of toolbar image `index` (0..9).
-QString TooltipText(int index);
 QPixmap Picture(int index, int sizePixels, bool pressed);
 
 }  // namespace toolbar_pictures

@@ -120,6 +120,31 @@ PromptService*& Installed() {
 
 }  // namespace
 
+namespace {
+QString& ProgramTitleStore() {
+    static QString title;
+    return title;
+}
+}  // namespace
+
+void SetProgramTitle(const QString& title) {
+    ProgramTitleStore() = title;
+}
+
+QString ProgramTitle() {
+    return ProgramTitleStore();
+}
+
+void PromptService::Inform(const QString& text, const QString& title) {
+    Message(text, title.isEmpty() ? ProgramTitle() : title, PromptButtons::Ok,
+            PromptIcon::Information);
+}
+
+void PromptService::Warn(const QString& text, const QString& title) {
+    Message(text, title.isEmpty() ? ProgramTitle() : title, PromptButtons::Ok,
+            PromptIcon::Warning);
+}
+
 PromptService& Prompts() {
     static RealPrompts real;
     PromptService* service = Installed();

@@ -34,14 +34,16 @@ public:
     virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial,
                                                  const QString& title) = 0;
 
-    // Shortcuts for the common forms.
-    void Inform(const QString& text, const QString& title = {}) {
-        Message(text, title, PromptButtons::Ok, PromptIcon::Information);
-    }
-    void Warn(const QString& text, const QString& title = {}) {
-        Message(text, title, PromptButtons::Ok, PromptIcon::Warning);
-    }
+    // Shortcuts for the common forms; without a title they carry the
+    // program's own (ProgramTitle).
+    void Inform(const QString& text, const QString& title = {});
+    void Warn(const QString& text, const QString& title = {});
 };
+
+// The title of messages that name none: the program's caption ("Kanvo",
+// "Hozu"), set once by its main window.
+void SetProgramTitle(const QString& title);
+QString ProgramTitle();
 
 // The service in force; the real dialogs unless a test installed another.
 PromptService& Prompts();

@@ -200,7 +200,7 @@ private:
         QTest::mouseClick(image, Qt::LeftButton);
     }
     void DoubleClickRow(int row) {
-        IndexGrid* grid = window_->Grid();
+        IndexGrid* grid = window_->Index();
         window_->SelectRow(row);
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());

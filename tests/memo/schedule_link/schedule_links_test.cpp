@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(Read(HozuDat()), existing + entry);
         QCOMPARE(Read(MemoFile()),
                  cp932::Encode(u"[〆報告書] "_qs + deadline + u"\r\n目次\r\n付録\r\n"_qs));
-        QCOMPARE(window_->Grid()->item(0, 1)->text(), deadline);
+        QCOMPARE(window_->Index()->item(0, 1)->text(), deadline);
         // A deadline memo shows its deadline after its title.
         QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書 "_qs + deadline);
     }
@@ -133,7 +133,7 @@ private slots:
     void SetScheduleMenuMarksTheTitleOnce() {
         QFETCH(QString, typed);
         Start();
-        QAction* setHz = window_->MenuAction(QStringLiteral("mnSetHZ"));
+        QAction* setHz = window_->findChild<QAction*>(QStringLiteral("mnSetHZ"));
         QVERIFY(setHz && setHz->isEnabled());
         QCOMPARE(setHz->text(), QStringLiteral("〆ｽｹｼﾞｭｰﾙ登録(&J)"));
         answer_ = QStringLiteral("97/05/20 09:30");

@@ -84,10 +84,10 @@ public:
         window_->TitleBox()->setPlainText(title);
     }
     QString Cell(int row, int column) const {
-        const QTableWidgetItem* item = window_->Grid()->item(row, column);
+        const QTableWidgetItem* item = window_->Index()->item(row, column);
         return item ? item->text() : QStringLiteral("<none>");
     }
-    int Rows() const { return window_->Grid()->isEnabled() ? window_->Grid()->rowCount() : 0; }
+    int Rows() const { return window_->Index()->isEnabled() ? window_->Index()->rowCount() : 0; }
 
 private:
     std::unique_ptr<QTemporaryDir> home_;

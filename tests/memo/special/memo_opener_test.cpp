@@ -88,7 +88,7 @@ private slots:
         QVERIFY(started_.size() <= 1);
         // The memo is shown and the grid is back on its title column.
         QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
-        QCOMPARE(kanvo_->Window()->Grid()->currentColumn(), 0);
+        QCOMPARE(kanvo_->Window()->Index()->currentColumn(), 0);
         // Only an ordinary memo brings the main window forward.
         QCOMPARE(kanvo_->Window()->isVisible(), title == u"買い物"_qs || title == u"歌♪"_qs);
     }
@@ -169,7 +169,7 @@ private slots:
                       cp932::Encode(u"["_qs + title + u"] 97/05/20 00:00\r\n本文\r\n"_qs));
         Start();
         int closed = 0;
-        kanvo_->Window()->GetHooks().closeHyperEditor = [&closed] { ++closed; };
+        kanvo_->Window()->Hooks().closeHyperEditor = [&closed] { ++closed; };
         kanvo_->Window()->SelectRow(0);
         kanvo_->Memos().opener->OpenSelectedMemo();
         QCOMPARE(closed, closes);
@@ -179,7 +179,7 @@ private slots:
         // The help file is an ordinary memo file; its first memo is opened by mark.
         kanvo_->Write("KanvoHLP.KVN", cp932::Encode(u"[〆使い方] 97/05/20 00:00\r\n本文\r\n"));
         Start();
-        kanvo_->Window()->MenuAction(QStringLiteral("mnHELP"))->trigger();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
         QCOMPARE(started_.size(), 1);
         QCOMPARE(started_.first().arguments, QStringList{"97/05/20"});
     }
@@ -202,7 +202,7 @@ private:
         });
     }
     void DoubleClickRow(int row) {
-        IndexGrid* grid = kanvo_->Window()->Grid();
+        IndexGrid* grid = kanvo_->Window()->Index();
         kanvo_->Window()->SelectRow(row, 1);
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());

@@ -59,10 +59,10 @@ private slots:
         }
         QVERIFY(kanvo_->Image(6)->isHidden());
         for (const char* name : {"mnDel", "mnHozu", "mnSetHZ"}) {
-            QVERIFY2(kanvo_->Window()->MenuAction(QLatin1String(name))->isEnabled(), name);
+            QVERIFY2(kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
         }
         for (const char* name : {"mnSound", "mnNandemo", "mnToroku", "mnHyper", "mnDr", "mnTel"}) {
-            QVERIFY2(!kanvo_->Window()->MenuAction(QLatin1String(name))->isEnabled(), name);
+            QVERIFY2(!kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
         }
         // Every picture is drawn at the device resolution and the pressed one differs.
         for (int i = 0; i < 10; ++i) {
@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(kanvo_->Read("KANVO.KVN"), left);
         QCOMPARE(kanvo_->Read("KANVO.BAK"), kFirst + kMiddle + kLast);
         QCOMPARE(kanvo_->Rows(), 2);
-        QVERIFY(kanvo_->Window()->MenuAction(QStringLiteral("mnOrg"))->isEnabled());
-        QCOMPARE(kanvo_->Window()->GetUndoState(), UndoState::Change);
+        QVERIFY(kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnOrg"))->isEnabled());
+        QCOMPARE(kanvo_->Window()->Document().Undo(), UndoState::Change);
         QCOMPARE(EditState::ForeColor(kanvo_->Find<QPushButton>(QStringLiteral("SSCommand1"))),
                  quint32(0xFF0000));
         // Undo brings the memo back.
@@ -172,11 +172,11 @@ private slots:
         Start();
         kanvo_->SelectRow(0);
         kanvo_->Prompts().Answer(PromptAnswer::Cancel);
-        kanvo_->Window()->MenuAction(QStringLiteral("mnDel"))->trigger();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnDel"))->trigger();
         QCOMPARE(kanvo_->Prompts().Records().size(), 1);
         QCOMPARE(kanvo_->Read("KANVO.KVN"), kFirst + kLast);
         QCOMPARE(kanvo_->Read("KANVO.BAK"), QByteArray("<missing>"));
-        QCOMPARE(kanvo_->Window()->GetUndoState(), UndoState::None);
+        QCOMPARE(kanvo_->Window()->Document().Undo(), UndoState::None);
     }
 
     void DeleteWithMediaFile_data() {
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(asked.icon, PromptIcon::Question);
         QCOMPARE(kanvo_->Read("KANVO.KVN"), kLast);
         QCOMPARE(QFile::exists(kanvo_->Path(media)), !yes);
-        QCOMPARE(kanvo_->Window()->GetUndoState(), yes ? UndoState::None : UndoState::Change);
+        QCOMPARE(kanvo_->Window()->Document().Undo(), yes ? UndoState::None : UndoState::Change);
     }
 
     void SoundMemoWithoutDotDeletesNoFile() {
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(kanvo_->Read("仕事.KVN"), QByteArray("<missing>"));
         QCOMPARE(kanvo_->Read("仕事.$_$"), kFirst + kLast);
         QCOMPARE(kanvo_->Window()->CurrentMemoFile(), QStringLiteral("KANVO.KVN"));
-        QCOMPARE(kanvo_->Window()->GetUndoState(), UndoState::FileDeleted);
+        QCOMPARE(kanvo_->Window()->Document().Undo(), UndoState::FileDeleted);
         QCOMPARE(kanvo_->Cell(0, 0), u"電話"_qs);
         kanvo_->Find<QPushButton>(QStringLiteral("SSCommand1"))->click();
         QCOMPARE(kanvo_->Read("仕事.KVN"), kFirst + kLast);
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(kanvo_->Prompts().Records().first().text,
                  u"メモファイル「ない.KVN」を削除します！"_qs);
         QCOMPARE(kanvo_->Window()->CurrentMemoFile(), QStringLiteral("KANVO.KVN"));
-        QCOMPARE(kanvo_->Window()->GetUndoState(), UndoState::None);
+        QCOMPARE(kanvo_->Window()->Document().Undo(), UndoState::None);
         QCOMPARE(kanvo_->Read("ない.$_$"), QByteArray("<missing>"));
         QCOMPARE(kanvo_->Rows(), 1);
     }
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(kanvo_->Read("HOZU.DAT"), cp932::Encode(u"97/05/20 17:00 報告書 ▼\r\n目次\r\n"));
         QCOMPARE(closes_, 1);
         QCOMPARE(launched_, QStringList({QStringLiteral("97/05/20")}));
-        QCOMPARE(kanvo_->Window()->Grid()->currentColumn(), 0);
+        QCOMPARE(kanvo_->Window()->Index()->currentColumn(), 0);
     }
 
     void ScheduleButtonCancelledStartsNothing() {
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(closes_, 1);
         QCOMPARE(launched_, QStringList({QString()}));
         // The view menu's item opens it without closing anything.
-        kanvo_->Window()->MenuAction(QStringLiteral("mnHozu"))->trigger();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHozu"))->trigger();
         QCOMPARE(closes_, 1);
         QCOMPARE(launched_, QStringList({QString(), QString()}));
     }
@@ -338,7 +338,7 @@ private slots:
             return LaunchResult{false, "/x/hozu", "プログラムが見つかりません"};
         });
         kanvo_->Prompts().Answer(PromptAnswer::Ok);
-        kanvo_->Window()->MenuAction(QStringLiteral("mnHozu"))->trigger();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHozu"))->trigger();
         QCOMPARE(kanvo_->Prompts().Records().size(), 1);
         QVERIFY(
             kanvo_->Prompts().Records().first().text.contains(u"プログラムが見つかりません"_qs));

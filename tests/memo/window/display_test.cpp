@@ -62,10 +62,10 @@ private slots:
         MainWindow* w = f_->Start();
         // Start from the narrowest index so every mode has to move the boxes.
         f_->Action("mnNon2")->trigger();
-        f_->Window()->MenuAction(item)->trigger();
+        f_->Window()->findChild<QAction*>(item)->trigger();
         QCOMPARE(w->TitleColumnMode(), mode);
         CheckGeometry(geometry);
-        QVERIFY(!w->MenuAction(item)->isCheckable());
+        QVERIFY(!w->findChild<QAction*>(item)->isCheckable());
     }
 
     void modesFromTheSettingsFile_data() {

@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(f_->Flag(), EditState::Flag::Nothing);
         QCOMPARE(f_->Button("SSCommand2")->text(), QStringLiteral("更新"));
         // A file that did not exist has no initial state to go back to.
-        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(w->Document().Undo(), UndoState::None);
         QVERIFY(!f_->Action("mnOrg")->isEnabled());
     }
 
@@ -92,7 +92,7 @@ private slots:
         expected.replace(QStringLiteral("議題\n"), QStringLiteral("議題\n決定事項\n"));
         QCOMPARE(WindowFixture::ReadCp932(memoPath_), expected);
         QCOMPARE(f_->GridTitles(), (QStringList{"買い物", "会議メモ", "Idea"}));
-        QCOMPARE(w->GetUndoState(), UndoState::Change);
+        QCOMPARE(w->Document().Undo(), UndoState::Change);
         QVERIFY(f_->Action("mnOrg")->isEnabled());
         QCOMPARE(EditState::ForeColor(f_->Button("SSCommand1")), 0xE0E0E0u);
         QCOMPARE(f_->Flag(), EditState::Flag::Nothing);
@@ -256,7 +256,7 @@ private slots:
         QTest::mouseClick(f_->Button("SSCommand1"), Qt::LeftButton);
         QCOMPARE(WindowFixture::ReadCp932(memoPath_), afterFirst);
         QCOMPARE(f_->GridTitles(), (QStringList{"一つ目", "買い物", "会議メモ", "Idea"}));
-        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(w->Document().Undo(), UndoState::None);
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.$_$"))));
         // One level only.
         w->UndoLastChange();
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(f_->GridTitles(), (QStringList{"買い物", "会議メモ", "Idea"}));
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.BAK"))));
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.$_$"))));
-        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(w->Document().Undo(), UndoState::None);
         QVERIFY(f_->Action("mnOrg")->isEnabled());
     }
 

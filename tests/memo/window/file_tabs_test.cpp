@@ -87,7 +87,7 @@ private slots:
         Register(QStringLiteral("追加"), QStringLiteral("c"));
         QVERIFY(QFile::exists(f_->Path(QStringLiteral("A.BAK"))));
         QVERIFY(QFile::exists(f_->Path(QStringLiteral("A.$_$"))));
-        QCOMPARE(w->GetUndoState(), UndoState::Change);
+        QCOMPARE(w->Document().Undo(), UndoState::Change);
 
         ClickTab(1);
         QCOMPARE(w->CurrentMemoFile(), QStringLiteral("B.KVN"));
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("A.BAK"))));
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("A.$_$"))));
         QVERIFY(!f_->Action("mnOrg")->isEnabled());
-        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(w->Document().Undo(), UndoState::None);
         QCOMPARE(f_->TabCaptions(), (QStringList{"A", "B"}));  // not rebuilt
 
         // Undo right after the switch does nothing, to either file.
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(WindowFixture::ReadCp932(memo), original);
         QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("元")});
         QCOMPARE(w->CurrentMemoPath(), memo);
-        QCOMPARE(w->GetUndoState(), UndoState::None);
+        QCOMPARE(w->Document().Undo(), UndoState::None);
         QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.BAK"))));
         QCOMPARE(f_->Prompts().Texts().last(),
                  QStringLiteral("メモを") + target + QStringLiteral("で保存しました"));
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!w->HelpShown());
         QCOMPARE(w->CurrentMemoPath(), memo);
         QCOMPARE(f_->GridTitles(), (QStringList{"一", "元"}));
-        QCOMPARE(w->GetUndoState(), UndoState::Change);
+        QCOMPARE(w->Document().Undo(), UndoState::Change);
         w->UndoLastChange();
         QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("元")});
     }

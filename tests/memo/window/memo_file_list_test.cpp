@@ -30,16 +30,16 @@ TEST_F(MemoFileListTest, CurrentFileFirstThenEveryKvnWhateverItsCase) {
 TEST_F(MemoFileListTest, TheCurrentFileOpenedInAnotherCaseGetsNoSecondTab) {
     Touch(Path(QStringLiteral("Work.kvn")));
     Touch(Path(QStringLiteral("Other.KVN")));
-    // WORK.KVN does not exist under that spelling, so it gets no first tab, and
-    // Work.kvn is left out as the same name: the caller resolves the case first.
+    // Work.kvn is left out as the same name as the current WORK.KVN: the
+    // caller resolves the case first.
     EXPECT_EQ(memo_files::MemoFileNames(dir_.path(), QStringLiteral("WORK.KVN")),
-              (QStringList{"Other.KVN"}));
+              (QStringList{"WORK.KVN", "Other.KVN"}));
 }
 
-TEST_F(MemoFileListTest, AMissingCurrentFileHasNoTab) {
+TEST_F(MemoFileListTest, AMissingCurrentFileStillHasTheFirstTab) {
     Touch(Path(QStringLiteral("other.kvn")));
     EXPECT_EQ(memo_files::MemoFileNames(dir_.path(), QStringLiteral("KANVO.KVN")),
-              (QStringList{"other.kvn"}));
+              (QStringList{"KANVO.KVN", "other.kvn"}));
 }
 
 TEST_F(MemoFileListTest, AtMostFortyOneNames) {

@@ -149,7 +149,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QKeySequence, shortcut);
         f_->Start();
-        QAction* action = f_->Window()->MenuAction(name);
+        QAction* action = f_->Window()->findChild<QAction*>(name);
         if (!action) {
             const QMenu* menu = f_->Find<QMenu>(name);
             QVERIFY2(menu, qPrintable(name));

@@ -126,7 +126,7 @@ private slots:
     void EmptyWindow() {
         UseHome(firstStartHome_.path());
         MainWindow* window = StartWindow();
-        QCOMPARE(window->Grid()->rowCount(), 0);
+        QCOMPARE(window->Index()->rowCount(), 0);
         Save(window, "kanvo_main_empty");
     }
 
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, file);
         MainWindow* window = StartWindow();
-        QAction* action = window->MenuAction(item);
+        QAction* action = window->findChild<QAction*>(item);
         QVERIFY(action);
         action->trigger();
         // The meeting notes: a long title and an indented body.
@@ -162,7 +162,7 @@ private slots:
     // A row picked with the mouse, as the user does, in the mode a new user has.
     void MemoPickedByAClick() {
         MainWindow* window = StartWindow();
-        IndexGrid* grid = window->Grid();
+        IndexGrid* grid = window->Index();
         const QRect cell = grid->visualRect(grid->model()->index(1, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         // A deadline memo shows its deadline after the title.
