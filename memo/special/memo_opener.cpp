@@ -31,8 +31,7 @@ void MemoOpener::OpenSelectedMemo() {
     const int row = grid->currentRow();
     const QString title = grid->CellText(row, 0);
     // Only a hyper memo keeps the hyper memo window open.
-    if (!special::StartsWithMark(title, special::kHyperMark) &&
-        host_->Hooks().closeHyperEditor) {
+    if (!special::StartsWithMark(title, special::kHyperMark) && host_->Hooks().closeHyperEditor) {
         host_->Hooks().closeHyperEditor();
     }
     const QString body = host_->BodyBox()->toPlainText();
@@ -113,7 +112,8 @@ void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind
 void MemoOpener::StartSchedule(const QString& stamp) {
     const QString date = stamp.left(8);
     if (!twodigit::ParseDateText(date)) {
-        Prompts().Warn(QStringLiteral(
+        Prompts().Warn(
+            QStringLiteral(
                 "このメモの日付「%1」は日付として読めないため、スケジュールを表示できません。")
                 .arg(stamp));
         return;

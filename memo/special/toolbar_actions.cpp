@@ -8,6 +8,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/prompt_service.h"
+#include "memo/document/memo_document.h"
 #include "memo/special/core/media_files.h"
 #include "memo/special/core/memo_delete.h"
 #include "memo/special/core/special_marks.h"
@@ -16,7 +17,6 @@
 #include "memo/store/memo_store.h"
 #include "memo/window/edit_state.h"
 #include "memo/window/index_grid.h"
-#include "memo/document/memo_document.h"
 #include "memo/window/main_menu.h"
 #include "memo/window/memo_host.h"
 
@@ -30,7 +30,7 @@ void SpecialToolbar::StartSchedule(const QString& date) {
     // appears leaves the user guessing; say why.
     if (!result.started) {
         Prompts().Warn(QStringLiteral("スケジュールプログラムを起動できませんでした。\r\n\r\n%1")
-                 .arg(result.error));
+                           .arg(result.error));
     }
 }
 
@@ -102,20 +102,20 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
         mediaAnswerYes = Prompts().Message(question, QStringLiteral("Kanvo"), PromptButtons::YesNo,
                                            PromptIcon::Question) == PromptAnswer::Yes;
         if (mediaAnswerYes) {
-            const QString media =
-                special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir());
+            const QString media = special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir());
             if (!media.isEmpty() && QFileInfo::exists(media)) QFile::remove(media);
         }
     }
 
     const special::DeleteResult result = special::DeleteMemoRecord(memoFile, indexTitle, stamp);
     if (!result.error.Ok()) {
-        Prompts().Warn(QStringLiteral("メモを削除できませんでした。\r\n%1").arg(result.error.ToString()));
+        Prompts().Warn(
+            QStringLiteral("メモを削除できませんでした。\r\n%1").arg(result.error.ToString()));
         return;
     }
     if (!result.found) {
         Prompts().Warn(QStringLiteral("「%1」はメモファイルにありません。何も削除していません。")
-                 .arg(indexTitle.isEmpty() ? title : indexTitle));
+                           .arg(indexTitle.isEmpty() ? title : indexTitle));
         return;
     }
     document.NoteChange();

@@ -179,7 +179,8 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
         !hooks_.recordDeadline(deadline, title, body)) {
         memo::MemoDocument::UndoOutcome back;
         if (!existedBefore) {
-            if (!QFile::remove(path)) back.error = FileError::Of(path, QStringLiteral("remove"), {});
+            if (!QFile::remove(path))
+                back.error = FileError::Of(path, QStringLiteral("remove"), {});
             document_.NoteSeen();
         } else {
             document_.NoteChange();
@@ -201,9 +202,9 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
 
 bool MainWindow::AskSaveFirst(const QString& lead) {
     if (!editState_.IsUnsaved()) return true;
-    const PromptAnswer answer = Prompts().Message(
-        edit_rules::SavePromptText(lead, editState_.Caption()), ProgramTitle(),
-        PromptButtons::YesNoCancel, PromptIcon::Question);
+    const PromptAnswer answer =
+        Prompts().Message(edit_rules::SavePromptText(lead, editState_.Caption()), ProgramTitle(),
+                          PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer == PromptAnswer::Cancel) return false;
     if (answer == PromptAnswer::No) return true;
     // Anything short of a written memo keeps the edits and ends the action.
@@ -247,8 +248,7 @@ void MainWindow::RevertToInitial() {
         return;
     }
     if (FileError error = document_.RevertToInitial(); !error.Ok()) {
-        Prompts().Warn(
-            QStringLiteral("最初の状態に戻せませんでした。\n%1").arg(error.ToString()));
+        Prompts().Warn(QStringLiteral("最初の状態に戻せませんでした。\n%1").arg(error.ToString()));
         return;
     }
     LoadMemoIndex();

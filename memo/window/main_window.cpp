@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileSystemWatcher>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -490,8 +490,8 @@ void MainWindow::OpenInEditor() {
         const LaunchResult desktop = OpenWithDesktop(document_.Path());
         if (desktop.started) return;
         Prompts().Warn(QStringLiteral("エディタを起動できませんでした。\n%1\n%2")
-                 .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
-                      desktop.error));
+                           .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
+                                desktop.error));
     }
 }
 

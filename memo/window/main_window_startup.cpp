@@ -114,13 +114,14 @@ bool MainWindow::WriteSettings() {
     const QString path = memo::SettingsPath();
     const FileError error = memo::WriteSettingsFile(path, settings_, &unencodable);
     if (!error.Ok()) {
-        Prompts().Warn(QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(error.ToString()));
+        Prompts().Warn(
+            QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(error.ToString()));
         return false;
     }
     if (!unencodable.isEmpty()) {
         Prompts().Warn(QStringLiteral("次の文字は設定ファイルに保存できないため、その設定は"
-                                         "保存しませんでした：%1")
-                              .arg(unencodable));
+                                      "保存しませんでした：%1")
+                           .arg(unencodable));
     }
     return true;
 }

@@ -20,8 +20,9 @@ struct MemoFileLocation {
 MemoFileLocation Locate(const QString& path, const QString& currentDir);
 
 // The files behind the tabs, as bare names: the current file first, even
-// before it exists (its tab shows a new user where the memos will go), then every "*.KVN" of the folder whatever its case, except the
-// current file (names compared without case), at most kMaxFileTabs in all.
+// before it exists (its tab shows a new user where the memos will go), then every "*.KVN" of the
+// folder whatever its case, except the current file (names compared without case), at most
+// kMaxFileTabs in all.
 QStringList MemoFileNames(const QString& dir, const QString& currentName);
 
 // A tab reads the file name without its last four characters ("KANVO.KVN" → "KANVO").

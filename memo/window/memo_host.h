@@ -26,9 +26,9 @@ enum class RegisterResult { Registered, Stopped, Failed };
 
 // The controls of the special-memo toolbar, which the toolbar feature drives.
 struct ToolbarControls {
-    QList<QLabel*> images;   // Image3(0..9)
-    QList<QLabel*> pressed;  // Image4(0..9): pressed pictures (hidden)
-    QLabel* held = nullptr;  // Image5: keeps the normal picture while pressed
+    QList<QLabel*> images;       // Image3(0..9)
+    QList<QLabel*> pressed;      // Image4(0..9): pressed pictures (hidden)
+    QLabel* held = nullptr;      // Image5: keeps the normal picture while pressed
     QWidget* surface = nullptr;  // the window background the images lie on
 };
 
@@ -64,10 +64,10 @@ class MemoHost {
 public:
     virtual ~MemoHost() = default;
 
-    virtual QWidget* HostWidget() = 0;        // parent of the features' objects and dialogs
-    virtual QPlainTextEdit* TitleBox() = 0;   // Text2
-    virtual QPlainTextEdit* BodyBox() = 0;    // Text1
-    virtual IndexGrid* Index() = 0;           // Grid2
+    virtual QWidget* HostWidget() = 0;       // parent of the features' objects and dialogs
+    virtual QPlainTextEdit* TitleBox() = 0;  // Text2
+    virtual QPlainTextEdit* BodyBox() = 0;   // Text1
+    virtual IndexGrid* Index() = 0;          // Grid2
     virtual memo::MemoDocument& Document() = 0;
     virtual EditState& Edit() = 0;
     virtual const memo::KanvoSettings& Settings() const = 0;

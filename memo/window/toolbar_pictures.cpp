@@ -7,7 +7,7 @@ namespace toolbar_pictures {
 
 namespace {
 // The mark each toolbar image shows until the toolbar feature draws its pictures.
-constexpr const char16_t* kMarks[10] = {u"♪", u"☆", u"★", u"℡", u"□",
+constexpr const char16_t* kMarks[10] = {u"♪",  u"☆", u"★", u"℡", u"□",
                                         u"〆", u"◎", u"≡", u"×", u"▽"};
 }  // namespace
 

@@ -141,8 +141,7 @@ void PromptService::Inform(const QString& text, const QString& title) {
 }
 
 void PromptService::Warn(const QString& text, const QString& title) {
-    Message(text, title.isEmpty() ? ProgramTitle() : title, PromptButtons::Ok,
-            PromptIcon::Warning);
+    Message(text, title.isEmpty() ? ProgramTitle() : title, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 PromptService& Prompts() {

@@ -46,8 +46,8 @@ protected:
     void Change(MemoDocument& doc, const QString& title) {
         bool made = false;
         ASSERT_TRUE(memo::MakeInitialCopy(doc.Path(), &made).Ok());
-        ASSERT_TRUE(memo::AddMemo(doc.Path(), memo::ComposeHeader(title, QStringLiteral(
-                                                                             "97/05/10 12:30")),
+        ASSERT_TRUE(memo::AddMemo(doc.Path(),
+                                  memo::ComposeHeader(title, QStringLiteral("97/05/10 12:30")),
                                   QStringLiteral("本文"))
                         .Ok());
         doc.NoteChange();
@@ -112,7 +112,9 @@ TEST_F(MemoDocumentTest, AFileWhoseNameIsACopyNameIsNeverDeletedAsACopy) {
         doc.SetOpenFiles(c.tabs);
         doc.MakeCurrent(a_, Entry::Startup);
         doc.MakeCurrent(c.open, c.entry);
-        EXPECT_EQ(ReadBytes(c.open), c.open == kvn ? "kvn" : c.open == bak ? "recover me" : "and me");
+        EXPECT_EQ(ReadBytes(c.open), c.open == kvn   ? "kvn"
+                                     : c.open == bak ? "recover me"
+                                                     : "and me");
         for (const QString& tab : c.tabs) EXPECT_TRUE(QFileInfo::exists(tab));
     }
 }

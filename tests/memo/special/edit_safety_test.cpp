@@ -44,7 +44,8 @@ private slots:
     void init() {
         kanvo_ = std::make_unique<KanvoFixture>();
         deadline_.clear();
-        DeadlineDialog::SetAskerForTesting([this](const QDateTime&, QWidget*) { return deadline_; });
+        DeadlineDialog::SetAskerForTesting(
+            [this](const QDateTime&, QWidget*) { return deadline_; });
     }
     void cleanup() {
         SetFileFaultHook({});
@@ -126,7 +127,8 @@ private slots:
         QCOMPARE(kanvo_->Read(QStringLiteral("KANVO.KVN")),
                  before.isEmpty() ? QByteArray("<missing>") : before);
         QCOMPARE(w->TitleBox()->toPlainText(), QStringLiteral("〆報告書"));
-        QVERIFY(kanvo_->Prompts().Records().last().text.contains(QStringLiteral("登録されていません")));
+        QVERIFY(
+            kanvo_->Prompts().Records().last().text.contains(QStringLiteral("登録されていません")));
     }
 
     // "更新" of a memo another program renamed or rewrote since it was shown
@@ -223,7 +225,8 @@ private slots:
         QVERIFY(w->Edit().IsUnsaved());
         WriteFromOutside(kanvo_->Path(QStringLiteral("KANVO.KVN")), kShopping + kTrip);
         QTRY_COMPARE(kanvo_->Prompts().Records().size(), 1);
-        QVERIFY(kanvo_->Prompts().Records().first().text.contains(QStringLiteral("変更されました")));
+        QVERIFY(
+            kanvo_->Prompts().Records().first().text.contains(QStringLiteral("変更されました")));
         QCOMPARE(kanvo_->Rows(), 3);
         QCOMPARE(w->BodyBox()->toPlainText(), QStringLiteral("切符\n宿"));
         // Registering then updates the memo, which is still as it was shown.

@@ -17,6 +17,7 @@
 #include "memo/special/special_memos.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
+#include "tests/support/test_world.h"
 
 // A main window with the special memos attached, in a folder of its own, on
 // 10 May 1997 at 14:25, answering prompts from a script.
@@ -24,25 +25,15 @@ class KanvoFixture {
 public:
     static inline const QDateTime kNow{QDate(1997, 5, 10), QTime(14, 25)};
 
-    KanvoFixture() {
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("KANVO_HOME", home_->path().toLocal8Bit());
-        ResetProgramDirForTesting();
-        clock_source::SetNowForTesting(kNow);
-        twips::SetTwipsPerPixelForTesting(15);
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
-        prompts_ = std::make_unique<ScriptedPrompts>();
-    }
+    KanvoFixture() : world_(kNow) {}
     ~KanvoFixture() {
         DeadlineDialog::SetAskerForTesting({});
         window_.reset();
-        prompts_.reset();
-        clock_source::SetNowForTesting(std::nullopt);
     }
 
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return world_.Path(name); }
     // The program folder, ending in "/".
-    QString Dir() const { return home_->path() + u'/'; }
+    QString Dir() const { return world_.Home() + u'/'; }
     void Write(const QString& name, const QByteArray& bytes) const {
         QFile file(Path(name));
         if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
@@ -63,7 +54,7 @@ public:
     }
 
     MainWindow* Window() const { return window_.get(); }
-    ScriptedPrompts& Prompts() { return *prompts_; }
+    ScriptedPrompts& Prompts() { return world_.Prompts(); }
     const SpecialMemos& Memos() const { return memos_; }
 
     template <typename T = QWidget>
@@ -90,8 +81,7 @@ public:
     int Rows() const { return window_->Index()->isEnabled() ? window_->Index()->rowCount() : 0; }
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
+    TestWorld world_;
     std::unique_ptr<MainWindow> window_;
     SpecialMemos memos_;
     ScheduleLinks* links_ = nullptr;

@@ -62,7 +62,8 @@ private slots:
             QVERIFY2(kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
         }
         for (const char* name : {"mnSound", "mnNandemo", "mnToroku", "mnHyper", "mnDr", "mnTel"}) {
-            QVERIFY2(!kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
+            QVERIFY2(!kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(),
+                     name);
         }
         // Every picture is drawn at the device resolution and the pressed one differs.
         for (int i = 0; i < 10; ++i) {

@@ -60,8 +60,12 @@ private slots:
                                   Memo("別", "97/05/01 10:00", "x"));
         MainWindow* w = f_->Start();
         QCOMPARE(w->CurrentMemoPath(), f_->Path(QStringLiteral("KANVO.KVN")));
-        // The missing default file has no tab; the placeholder tab is gone.
-        QCOMPARE(f_->TabCaptions(), QStringList{QStringLiteral("other")});
+        // The default file has the first tab, selected, before it exists: a
+        // new user sees where the memos go. Nothing creates it yet; the
+        // placeholder tab is gone.
+        QCOMPARE(f_->TabCaptions(), (QStringList{"KANVO", "other"}));
+        QCOMPARE(f_->Tabs()->currentIndex(), 0);
+        QVERIFY(!QFile::exists(f_->Path(QStringLiteral("KANVO.KVN"))));
         QVERIFY(f_->Grid2()->isHidden());
         QVERIFY(!f_->Grid2()->isEnabled());
         QVERIFY(f_->Prompts().Records().isEmpty());
@@ -161,6 +165,33 @@ private slots:
         f_->Prompts().File(std::nullopt);
         f_->Action("mnOpen")->trigger();
         QCOMPARE(w->MemoFileDir(), folder);
+    }
+
+    // A copy a user opens to recover memos is the file being opened, not a
+    // stale copy of it: it is read, never deleted.
+    void openingAFileNamedLikeACopyKeepsIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("initial copy name") << QStringLiteral("KANVO.BAK");
+        QTest::newRow("undo copy name") << QStringLiteral("KANVO.$_$");
+    }
+    void openingAFileNamedLikeACopyKeepsIt() {
+        QFETCH(QString, name);
+        const QString copy = f_->Path(name);
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("WORK.KVN")),
+                                  Memo("今", "97/05/09 10:00", "now"));
+        WindowFixture::WriteCp932(copy, Memo("昔", "97/05/01 10:00", "then"));
+        const QByteArray before = WindowFixture::ReadBytes(copy);
+        // (Started on KANVO.KVN, the copy would be its stale copy, rightly gone.)
+        MainWindow* w = f_->Start(f_->Path(QStringLiteral("WORK.KVN")));
+        f_->Prompts().File(copy);
+        f_->Action("mnOpen")->trigger();
+        QCOMPARE(w->CurrentMemoPath(), copy);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("昔")});
+        QCOMPARE(WindowFixture::ReadBytes(copy), before);
+        // Started on it from the command line, too.
+        f_->DropWindow();
+        f_->Start(copy);
+        QCOMPARE(WindowFixture::ReadBytes(copy), before);
     }
 
     void saveAsAfterTwoRegistrationsMovesTheEditsToTheNewFile() {

@@ -22,35 +22,18 @@
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
+#include "tests/support/test_world.h"
 
-// One test's world: its own program folder ($KANVO_HOME, also the current
-// folder), "now" fixed at 10 May 1997 12:30, a 1024 x 768 screen at 15 twips
-// per pixel, scripted prompts, and the main window under test.
+// The main window under test in a TestWorld whose program folder is also
+// the current folder.
 class WindowFixture {
 public:
-    WindowFixture() {
-        qputenv("KANVO_HOME", home_.path().toUtf8());
-        ResetProgramDirForTesting();
-        QDir::setCurrent(home_.path());
-        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(12, 30)));
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
-        twips::SetTwipsPerPixelForTesting(15);
-        prompts_ = std::make_unique<ScriptedPrompts>();
-    }
-    ~WindowFixture() {
-        window_.reset();
-        prompts_.reset();
-        QDir::setCurrent(QDir::tempPath());
-        clock_source::SetNowForTesting(std::nullopt);
-        screen_source::SetScreenSizeForTesting(QSize());
-        twips::SetTwipsPerPixelForTesting(0);
-        qunsetenv("KANVO_HOME");
-        ResetProgramDirForTesting();
-    }
+    WindowFixture() { QDir::setCurrent(world_.Home()); }
+    ~WindowFixture() { window_.reset(); }
 
-    QString Home() const { return home_.path(); }
-    QString Path(const QString& name) const { return QDir(home_.path()).filePath(name); }
-    ScriptedPrompts& Prompts() { return *prompts_; }
+    QString Home() const { return world_.Home(); }
+    QString Path(const QString& name) const { return world_.Path(name); }
+    ScriptedPrompts& Prompts() { return world_.Prompts(); }
 
     // Writes `text` ("\n" line ends) as code page 932 with CR LF.
     static void WriteCp932(const QString& path, const QString& text) {
@@ -140,8 +123,7 @@ public:
     EditState::Flag Flag() const { return window_->Edit().GetFlag(); }
 
 private:
-    QTemporaryDir home_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
+    TestWorld world_;
     std::unique_ptr<MainWindow> window_;
 };
 
