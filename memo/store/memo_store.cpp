@@ -72,17 +72,21 @@ MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QStri
     return result;
 }
 
+// The copies are made only for a change that follows, so a memo file that
+// cannot be changed gets none: its read-only state is the caller's answer.
 FileError MakeUndoCopy(const QString& memoFile) {
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     if (!QFileInfo::exists(memoFile)) return {};
     const QString copy = UndoCopyName(memoFile);
-    return AtomicCopy(memoFile, copy, TempFileName(memoFile));
+    return AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
 }
 
 FileError MakeInitialCopy(const QString& memoFile, bool* made) {
     if (made) *made = false;
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     const QString copy = InitialCopyName(memoFile);
     if (QFileInfo::exists(copy) || !QFileInfo::exists(memoFile)) return {};
-    FileError error = AtomicCopy(memoFile, copy, TempFileName(memoFile));
+    FileError error = AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
     if (error.Ok() && made) *made = true;
     return error;
 }

@@ -327,6 +327,56 @@ TEST_F(MemoStoreTest, UndoCopyStaysApartFromTheFile) {
     EXPECT_FALSE(QFileInfo::exists(Temp()));
 }
 
+TEST_F(MemoStoreTest, LinkedMemoFileStaysALink) {
+    const QString elsewhere = home_.path() + QStringLiteral("/同期 フォルダ");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = elsewhere + QStringLiteral("/本物.KVN");
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, QString>> links;  // (text, place), path_ first
+    } cases[] = {
+        {"absolute link to another folder", {{real, path_}}},
+        {"relative link", {{QStringLiteral("../同期 フォルダ/本物.KVN"), path_}}},
+        {"chain", {{QStringLiteral("中継.KVN"), path_}, {real, folder_ + "/中継.KVN"}}},
+    };
+    const QByteArray before = GeneratedFile(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& link : c.links) {
+            ASSERT_EQ(::symlink(QFile::encodeName(link.first), QFile::encodeName(link.second)), 0);
+        }
+        WriteBytes(real, before);
+        const auto linksIntact = [&] {
+            for (const auto& link : c.links) {
+                char text[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(link.second), text, sizeof text);
+                EXPECT_EQ(QFile::decodeName(QByteArray(text, std::max<ssize_t>(n, 0))), link.first);
+            }
+        };
+        bool made = false;
+        ASSERT_TRUE(memo::MakeInitialCopy(path_, &made).Ok());
+        EXPECT_TRUE(made);
+        ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), "本文").Ok());
+        linksIntact();
+        const QByteArray added = Rec("新", "97/05/10 12:30", {"本文"}) + before;
+        EXPECT_EQ(ReadBytes(real), added);
+        ASSERT_TRUE(memo::ReplaceMemo(path_, "新", "97/05/10 12:30", "新", "変更").Ok());
+        linksIntact();
+        EXPECT_EQ(ReadBytes(real), Rec("新", "97/05/10 12:30", {"変更"}) + before);
+        // The copies beside the opened name are plain files of the content
+        // as it was, not further names of the linked file.
+        for (const QString& copy : {memo::UndoCopyName(path_), memo::InitialCopyName(path_)}) {
+            EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        }
+        EXPECT_EQ(ReadBytes(memo::UndoCopyName(path_)), added);
+        EXPECT_EQ(ReadBytes(memo::InitialCopyName(path_)), before);
+        EXPECT_FALSE(QFileInfo::exists(Temp()));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Kanvo.$$$"));
+        memo::DeleteCopies(path_);
+        for (const auto& link : c.links) QFile::remove(link.second);
+    }
+}
+
 TEST_F(MemoStoreTest, ReadAllRecordsKeepsEveryByteInOrder) {
     const QByteArray file = Enc("前置き\n") + GeneratedFile(4) + "[Z] 97/05/04 12:30\r\nno end";
     WriteBytes(path_, file);
