@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "common/atomic_file.h"
@@ -54,7 +55,10 @@ FileError MakeUndoCopy(const QString& memoFile);
 // *made tells whether a copy was written now.
 FileError MakeInitialCopy(const QString& memoFile, bool* made = nullptr);
 
-// Deletes both copies of a memo file, where present.
-void DeleteCopies(const QString& memoFile);
+// Deletes both copies of a memo file, where present, but never a copy name
+// that is the memo file itself ("KANVO.BAK" is its own initial copy) or one
+// of the files in keep (every other open file): same folder and name
+// compared without case, or the same file on disk.
+void DeleteCopies(const QString& memoFile, const QStringList& keep = {});
 
 }  // namespace memo

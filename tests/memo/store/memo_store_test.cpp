@@ -303,6 +303,76 @@ TEST_F(MemoStoreTest, UndoAndInitialCopies) {
     memo::DeleteCopies(path_);  // nothing to delete is fine
 }
 
+TEST_F(MemoStoreTest, DeleteCopiesNeverDeletesAnOpenFile) {
+    const QString dir = folder_ + QStringLiteral("/写し");
+    const auto in = [&](const QString& name) { return dir + u'/' + name; };
+    enum Kind { File, HardLink, SymLink };
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, Kind>> files;  // links point at the opened file
+        QString opened;
+        QStringList keep;
+        QStringList left;
+    } cases[] = {
+        {"both copies of an ordinary file go",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {},
+         {"KANVO.KVN"}},
+        {"the initial copy opened to recover memos is its own copy name",
+         {{"KANVO.BAK", File}, {"KANVO.$_$", File}},
+         "KANVO.BAK",
+         {},
+         {"KANVO.BAK"}},
+        {"an undo copy opened is its own undo copy name",
+         {{"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.$_$",
+         {},
+         {"KANVO.$_$"}},
+        {"a copy name that differs from the opened name only in case",
+         {{"kanvo.bak", File}, {"kanvo.BAK", File}, {"kanvo.$_$", File}},
+         "kanvo.bak",
+         {},
+         {"kanvo.BAK", "kanvo.bak"}},
+        {"a copy name that is another name of the opened file",
+         {{"memo.txt", File}, {"memo.$_$", HardLink}, {"memo.BAK", SymLink}},
+         "memo.txt",
+         {},
+         {"memo.$_$", "memo.BAK", "memo.txt"}},
+        {"copies that are other open files stay",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {"KANVO.$_$", "別の/../KANVO.BAK"},
+         {"KANVO.$_$", "KANVO.BAK", "KANVO.KVN"}},
+        {"other open files elsewhere do not keep these copies",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {"../KANVO.$_$", "HELP.KVN"},
+         {"KANVO.KVN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        for (const auto& [name, kind] : c.files) {
+            const QByteArray from = QFile::encodeName(in(c.opened)),
+                             to = QFile::encodeName(in(name));
+            if (kind == File) WriteBytes(in(name), Enc(name));
+            const int made = kind == HardLink  ? ::link(from, to)
+                             : kind == SymLink ? ::symlink(from, to)
+                                               : 0;
+            ASSERT_EQ(made, 0);
+        }
+        QStringList keep;
+        for (const QString& k : c.keep) keep << in(k);
+        memo::DeleteCopies(in(c.opened), keep);
+        QStringList left = QDir(dir).entryList(QDir::Files | QDir::System);
+        left.sort();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(ReadBytes(in(c.opened)), Enc(c.opened));
+    }
+}
+
 TEST_F(MemoStoreTest, UndoCopyStaysApartFromTheFile) {
     // The undo copy shares no storage with the memo file after a change: an
     // edit made to the memo file in place by another program leaves it alone.
