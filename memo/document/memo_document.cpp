@@ -51,24 +51,6 @@ EntryRule RuleOf(MemoDocument::Entry entry) {
     return {false, false};
 }
 
-// TEMP until the store's keep-aware DeleteCopies lands.
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo x(a), y(b);
-    if (x.absolutePath() == y.absolutePath() &&
-        x.fileName().compare(y.fileName(), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const FileIdentity ia = IdentityOf(a), ib = IdentityOf(b);
-    return ia.exists && ib.exists && ia.device == ib.device && ia.inode == ib.inode;
-}
-void DeleteCopies(const QString& file, const QStringList& keep) {
-    for (const QString& copy : {UndoCopyName(file), InitialCopyName(file)}) {
-        bool kept = SameFile(copy, file);
-        for (const QString& k : keep) kept = kept || SameFile(copy, k);
-        if (!kept) QFile::remove(copy);
-    }
-}
-
 }  // namespace
 
 void MemoDocument::DeleteCopiesOf(const QString& file) const {

@@ -131,6 +131,34 @@ private slots:
             kanvo_->Prompts().Records().last().text.contains(QStringLiteral("登録されていません")));
     }
 
+    // A memo file the user made read-only is never written, even by root:
+    // the registration says why and the boxes keep the text.
+    void AReadOnlyMemoFileIsLeftAsItIs_data() {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("new memo") << false;
+        QTest::newRow("update") << true;
+    }
+    void AReadOnlyMemoFileIsLeftAsItIs() {
+        QFETCH(bool, update);
+        const QString path = kanvo_->Path(QStringLiteral("KANVO.KVN"));
+        kanvo_->Write(QStringLiteral("KANVO.KVN"), kShopping + kTrip);
+        QVERIFY(QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        kanvo_->Start();
+        MainWindow* w = kanvo_->Window();
+        if (update) {
+            kanvo_->SelectRow(0);
+            w->BodyBox()->setPlainText(QStringLiteral("牛乳\nパン"));
+        } else {
+            kanvo_->Type(QStringLiteral("新しい"), QStringLiteral("本文"));
+        }
+        QCOMPARE(w->RegisterMemo(), RegisterResult::Failed);
+        QCOMPARE(kanvo_->Read(QStringLiteral("KANVO.KVN")), kShopping + kTrip);
+        QVERIFY(kanvo_->Prompts().Records().last().text.contains(QStringLiteral("読み取り専用")));
+        QVERIFY(w->Edit().IsUnsaved());
+        QVERIFY(!QFile::exists(kanvo_->Path(QStringLiteral("KANVO.$_$"))));
+    }
+
     // "更新" of a memo another program renamed or rewrote since it was shown
     // writes over nothing; the user may keep the text as a new memo.
     void UpdatingAMemoChangedOutside_data() {
