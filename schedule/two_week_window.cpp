@@ -199,8 +199,16 @@ void TwoWeekWindow::ShowWeeks() {
         list->clear();
         list->addItems(pane.entries);
     }
-    if (!view_.error.Ok()) {
-        ReportFileError(QStringLiteral("スケジュールファイルを読めませんでした"), view_.error);
+    // The view is drawn again on every step; a file that cannot be created
+    // or read is told once, and again only when the trouble changes.
+    if (view_.error.Ok()) {
+        reportedViewError_.clear();
+    } else if (view_.error.ToString() != reportedViewError_) {
+        reportedViewError_ = view_.error.ToString();
+        ReportFileError(view_.error.step == QLatin1String("create")
+                            ? QStringLiteral("スケジュールファイルを作成できませんでした")
+                            : QStringLiteral("スケジュールファイルを読めませんでした"),
+                        view_.error);
     }
 }
 

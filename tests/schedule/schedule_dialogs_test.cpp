@@ -289,7 +289,7 @@ private slots:
         QPointer<QDialog> form2 = Dialog(w, "Form2");
         QVERIFY(form2);
         QCOMPARE(form2->windowTitle(), QStringLiteral("表示日変更"));
-        QCOMPARE(LabelNamed(form2, "Label1")->text(),
+        QCOMPARE(LabelNamed(form2, "Label1")->text().remove(u'\n'),
                  QStringLiteral("表示させたい日をクリックしてください"));
         QCOMPARE(LabelNamed(form2, "Label5(0)")->text(), QStringLiteral(" 1996"));
         QCOMPARE(LabelNamed(form2, "Label5(1)")->text(), QStringLiteral(" 12"));
@@ -315,12 +315,51 @@ private slots:
         QCOMPARE(w.PaneDate(5), QDate(1997, 5, 10));
     }
 
+    // The change-date dialog's heading reads whole: on one line where the
+    // dialog has room, else broken between its two phrases, every line inside
+    // the label and the label inside the dialog.
+    void ChangeDateHeadingReadsWhole_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the usual font") << 0;
+        QTest::newRow("a small font") << 7;
+        QTest::newRow("a large font") << 16;
+    }
+    void ChangeDateHeadingReadsWhole() {
+        QFETCH(int, pointSize);
+        const QFont usual = QApplication::font();
+        if (pointSize > 0) {
+            QFont font = usual;
+            font.setPointSize(pointSize);
+            QApplication::setFont(font);
+        }
+        ScheduleHome home;
+        TwoWeekWindow w("97/05/10");
+        ClickLabel(w, "Label29");
+        QDialog* form2 = Dialog(w, "Form2");
+        QApplication::setFont(usual);
+        QVERIFY(form2);
+        QLabel* heading = LabelNamed(form2, "Label1");
+        QVERIFY(QRect(QPoint(0, 0), form2->size()).contains(heading->geometry()));
+        const QStringList lines = heading->text().split(u'\n');
+        const QList<QStringList> readable{{"表示させたい日をクリックしてください"},
+                                          {"表示させたい日を", "クリックしてください"}};
+        QVERIFY2(readable.contains(lines), qPrintable(heading->text()));
+        const QFontMetrics metrics(heading->font());
+        const QRect room = heading->contentsRect();
+        for (const QString& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= room.width(), qPrintable(line));
+        }
+        QVERIFY(int(lines.size()) * metrics.lineSpacing() <= room.height());
+        QVERIFY(!heading->wordWrap());
+    }
+
     void EditDay_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray others = StoredLines(kOtherLines);
-        QTest::newRow("register unchanged moves the day's lines to the end")
-            << "register" << others + StoredLines(kDayLines) + "\r\n";
+        // Nothing to register: the file is not rewritten, nothing moves.
+        QTest::newRow("register unchanged leaves the file as it was")
+            << "register" << StoredLines(kEditFile);
         QStringList edited = kDayLines;
         edited[1] = "場所：支社";
         QTest::newRow("register an edited line") << "edit" << others + StoredLines(edited) + "\r\n";
