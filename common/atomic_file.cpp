@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 #endif
 
 namespace {
@@ -55,7 +57,78 @@ void SyncFolderOf(const QString& path) {
 #endif
 }
 
+QString ReadOnlyReason() {
+    return QStringLiteral("読み取り専用のファイルです");
+}
+
+#ifndef Q_OS_WIN
+// Follows symbolic links from path to the name that finally holds the
+// content; a relative link counts from its own folder. A dangling link ends
+// at the missing name it points to.
+bool ResolveLinks(const QString& path, QString* resolved, int* err) {
+    QByteArray current = QFile::encodeName(path);
+    // The kernel's own limit on links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *resolved = QFile::decodeName(current);
+            return true;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(current.constData(), buffer, sizeof buffer);
+        if (n < 0 || n == static_cast<ssize_t>(sizeof buffer)) {
+            *err = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        QByteArray next(buffer, n);
+        const qsizetype slash = current.lastIndexOf('/');
+        if (!next.startsWith('/') && slash >= 0) next.prepend(current.left(slash + 1));
+        current = next;
+    }
+    *err = ELOOP;
+    return false;
+}
+#endif
+
+// A user file is replaced where its links finally lead, with the temporary
+// file of the same name in that folder so the rename stays within one folder;
+// then the read-only rule decides. The program's own copies are taken as named.
+FileError PrepareTarget(TargetKind kind, QString* target, QString* temp) {
+    if (kind == TargetKind::OwnCopy) return {};
+#ifndef Q_OS_WIN
+    QString resolved;
+    int err = 0;
+    if (!ResolveLinks(*target, &resolved, &err)) {
+        return FileError::Of(*target, QStringLiteral("open"), Reason(err));
+    }
+    if (resolved != *target) {
+        // A relative link leaves "..", which only the file system can undo
+        // correctly (its folder may itself be a link).
+        const QFileInfo final(resolved);
+        QString folder = QFileInfo(final.path()).canonicalFilePath();
+        if (folder.isEmpty()) folder = final.path();
+        *target = folder + u'/' + final.fileName();
+        *temp = folder + u'/' + QFileInfo(*temp).fileName();
+    }
+#endif
+    return CheckWritable(*target);
+}
+
 }  // namespace
+
+FileError CheckWritable(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists() || info.isWritable()) return {};
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return {};
+    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (!noWriteBit && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0) return {};
+#endif
+    return FileError::Of(path, QStringLiteral("readonly"), ReadOnlyReason());
+}
 
 QString FileError::ToString() const {
     if (Ok()) return {};
@@ -66,8 +139,8 @@ void SetFileFaultHook(FileFaultHook hook) {
     Hook() = std::move(hook);
 }
 
-AtomicFile::AtomicFile(QString targetPath, QString tempPath)
-    : target_(std::move(targetPath)), temp_(std::move(tempPath)) {}
+AtomicFile::AtomicFile(QString targetPath, QString tempPath, TargetKind kind)
+    : target_(std::move(targetPath)), temp_(std::move(tempPath)), kind_(kind) {}
 
 AtomicFile::~AtomicFile() {
     if (!committed_) Abort();
@@ -81,10 +154,16 @@ bool AtomicFile::Fail(const QString& step, const QString& path, int err) {
 
 bool AtomicFile::Open() {
     error_ = {};
+    // Refused before the temporary file exists: nothing is written or removed.
+    if (FileError refused = PrepareTarget(kind_, &target_, &temp_); !refused.Ok()) {
+        error_ = refused;
+        return false;
+    }
     if (Injected(FileStep::Open, temp_)) return Fail("open", temp_, EIO);
 #ifdef Q_OS_WIN
     file_ = std::fopen(QFile::encodeName(temp_).constData(), "wb");
     if (!file_) return Fail("open", temp_, errno);
+    created_ = true;
 #else
     // A temporary left behind by a killed run may be a hard link to the target
     // or a symbolic link elsewhere: truncating it would write through to that
@@ -97,6 +176,7 @@ bool AtomicFile::Open() {
     const int fd =
         ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return Fail("open", temp_, errno);
+    created_ = true;
     // The replacement keeps the target's permissions (a private file stays private).
     if (hasTarget) (void)::fchmod(fd, mode);
     file_ = ::fdopen(fd, "wb");
@@ -154,13 +234,14 @@ void AtomicFile::Abort() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!committed_) QFile::remove(temp_);
+    if (created_ && !committed_) QFile::remove(temp_);
 }
 
-FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath) {
+FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath,
+                     TargetKind kind) {
     std::FILE* in = std::fopen(QFile::encodeName(source).constData(), "rb");
     if (!in) return FileError::Of(source, "read", Reason(errno));
-    AtomicFile out(target, tempPath);
+    AtomicFile out(target, tempPath, kind);
     if (!out.Open()) {
         std::fclose(in);
         return out.Error();
@@ -186,19 +267,27 @@ FileError AtomicCopy(const QString& source, const QString& target, const QString
     return {};
 }
 
-FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath) {
+FileError AtomicLink(const QString& source, const QString& givenTarget, const QString& givenTemp,
+                     TargetKind kind) {
 #ifdef Q_OS_WIN
-    return AtomicCopy(source, target, tempPath);
+    return AtomicCopy(source, givenTarget, givenTemp, kind);
 #else
+    QString target = givenTarget, tempPath = givenTemp;
+    if (FileError refused = PrepareTarget(kind, &target, &tempPath); !refused.Ok()) return refused;
     const QByteArray temp = QFile::encodeName(tempPath);
     ::unlink(temp.constData());
     if (Injected(FileStep::Open, tempPath)) return FileError::Of(tempPath, "open", Reason(EIO));
-    if (::link(QFile::encodeName(source).constData(), temp.constData()) != 0) {
+    // Following a linked source: a hard link to the link itself would show
+    // whatever its target holds later, not the content of now.
+    if (::linkat(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, temp.constData(),
+                 AT_SYMLINK_FOLLOW) != 0) {
         const int err = errno;
         if (err == EPERM || err == EXDEV || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS) {
-            return AtomicCopy(source, target, tempPath);
+            return AtomicCopy(source, target, tempPath, kind);
         }
-        if (err == ENOENT) return FileError::Of(source, "read", Reason(err));
+        if (err == ENOENT && !QFileInfo::exists(source)) {
+            return FileError::Of(source, "read", Reason(err));
+        }
         return FileError::Of(tempPath, "open", Reason(err));
     }
     errno = 0;

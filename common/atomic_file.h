@@ -10,7 +10,8 @@
 // step means success.
 struct FileError {
     QString path;
-    QString step;    // "open", "write", "flush", "sync", "close", "rename", "read", "remove"
+    // "open", "write", "flush", "sync", "close", "rename", "read", "remove", "readonly"
+    QString step;
     QString detail;  // the system's reason
 
     bool Ok() const { return step.isEmpty(); }
@@ -27,13 +28,28 @@ enum class FileStep { Open, Write, Flush, Sync, Close, Rename };
 using FileFaultHook = std::function<bool(FileStep, const QString& path)>;
 void SetFileFaultHook(FileFaultHook hook);
 
+// Whose file a replace targets.
+// - UserFile: a file the user keeps. While it is read-only it is never
+//   replaced, and when it is a symbolic link the link's final target is
+//   replaced (the temporary file moves to that target's folder), so the link
+//   stays a link. A dangling link gets its target created.
+// - OwnCopy: one of the program's own copies (undo, initial). Its name is
+//   replaced as it stands, whatever its mode.
+enum class TargetKind { UserFile, OwnCopy };
+
+// The read-only error a replace of path would give: no write permission bit
+// for anyone (which holds for root too, whom access() lets write anything), or
+// no write access for this process. Ok for a file that does not exist.
+FileError CheckWritable(const QString& path);
+
 // Writes a complete new content beside the target, then renames it over the
 // target. The target is never deleted first: if any step fails it stays
 // byte-identical and the temporary file is removed.
 class AtomicFile {
 public:
-    // tempPath must be in the target's folder so the rename stays atomic.
-    AtomicFile(QString targetPath, QString tempPath);
+    // tempPath must be in the target's folder so the rename stays atomic; for
+    // a linked user file only its name is kept, in the final target's folder.
+    AtomicFile(QString targetPath, QString tempPath, TargetKind kind = TargetKind::UserFile);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -49,22 +65,27 @@ private:
 
     QString target_;
     QString temp_;
+    TargetKind kind_;
     std::FILE* file_ = nullptr;
     QByteArray buffer_;  // the stream's buffer; outlives file_
     FileError error_;
+    bool created_ = false;  // the temporary file is ours to remove
     bool committed_ = false;
 };
 
 // Copies source over target through tempPath (same rules as AtomicFile).
-FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath);
+FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath,
+                     TargetKind kind = TargetKind::UserFile);
 
 // Gives source's current content a second name, target, without copying:
 // a hard link made under tempPath, then renamed over target. Meant for a
 // snapshot of a file that is about to be replaced by a rename (the file then
 // gets new storage and target alone keeps the old). Falls back to AtomicCopy
-// where the file system has no hard links. Steps: "open" (the link),
-// "rename"; the fault hook sees them as Open and Rename.
-FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath);
+// where the file system has no hard links. A linked source gives its final
+// target's content. Steps: "open" (the link), "rename", "readonly"; the fault
+// hook sees the first two as Open and Rename.
+FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath,
+                     TargetKind kind = TargetKind::UserFile);
 
 // The usual temporary name for a target: its name with ".$$$" appended.
 QString TempPathFor(const QString& target);

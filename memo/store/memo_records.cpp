@@ -100,10 +100,14 @@ FileError RewriteMemoFile(const QString& memoFile,
 
 FileError RewriteWithUndoCopy(const QString& memoFile,
                               const std::function<bool(RecordReader&, RecordWriter&)>& pass) {
+    // A read-only memo file is refused before the undo copy is touched.
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     const bool exists = QFileInfo::exists(memoFile);
     const QString undo = UndoCopyName(memoFile);
     if (exists) {
-        if (FileError error = AtomicLink(memoFile, undo, TempFileName(memoFile)); !error.Ok()) {
+        if (FileError error =
+                AtomicLink(memoFile, undo, TempFileName(memoFile), TargetKind::OwnCopy);
+            !error.Ok()) {
             return error;
         }
     }
@@ -111,7 +115,9 @@ FileError RewriteWithUndoCopy(const QString& memoFile,
     if (!error.Ok() && exists) {
         // The undo copy still shares the unchanged file's storage; an edit made
         // to the file in place (by another program) must not reach it.
-        if (!AtomicCopy(memoFile, undo, TempFileName(memoFile)).Ok()) QFile::remove(undo);
+        if (!AtomicCopy(memoFile, undo, TempFileName(memoFile), TargetKind::OwnCopy).Ok()) {
+            QFile::remove(undo);
+        }
     }
     return error;
 }

@@ -1,5 +1,8 @@
 #include "memo/store/memo_store.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -72,24 +75,53 @@ MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QStri
     return result;
 }
 
+// The copies are made only for a change that follows, so a memo file that
+// cannot be changed gets none: its read-only state is the caller's answer.
 FileError MakeUndoCopy(const QString& memoFile) {
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     if (!QFileInfo::exists(memoFile)) return {};
     const QString copy = UndoCopyName(memoFile);
-    return AtomicCopy(memoFile, copy, TempFileName(memoFile));
+    return AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
 }
 
 FileError MakeInitialCopy(const QString& memoFile, bool* made) {
     if (made) *made = false;
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     const QString copy = InitialCopyName(memoFile);
     if (QFileInfo::exists(copy) || !QFileInfo::exists(memoFile)) return {};
-    FileError error = AtomicCopy(memoFile, copy, TempFileName(memoFile));
+    FileError error = AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
     if (error.Ok() && made) *made = true;
     return error;
 }
 
-void DeleteCopies(const QString& memoFile) {
-    QFile::remove(UndoCopyName(memoFile));
-    QFile::remove(InitialCopyName(memoFile));
+namespace {
+// Two names of one file: the same folder and a name that differs at most in
+// case (folders carried over from Windows are case-blind, and so may be the
+// file system), or the same file on disk however it is reached.
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(QDir::cleanPath(QFileInfo(a).absoluteFilePath()));
+    const QFileInfo fb(QDir::cleanPath(QFileInfo(b).absoluteFilePath()));
+    if (fa.absolutePath() == fb.absolutePath() &&
+        fa.fileName().compare(fb.fileName(), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+void DeleteCopies(const QString& memoFile, const QStringList& keep) {
+    for (const QString& copy : {UndoCopyName(memoFile), InitialCopyName(memoFile)}) {
+        if (!QFileInfo::exists(copy) || SameFile(copy, memoFile)) continue;
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const QString& kept) { return SameFile(copy, kept); })) {
+            continue;
+        }
+        QFile::remove(copy);
+    }
 }
 
 FileError AddMemo(const QString& memoFile, const QString& header, const QString& body) {

@@ -2,12 +2,16 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "common/atomic_file.h"
 
 // The operations on a memo file, without widgets. Every change rewrites the
-// file atomically; records a change does not touch keep their bytes.
+// file atomically; records a change does not touch keep their bytes. A memo
+// file the user made read-only is refused by every change and every copy
+// before anything is written (step "readonly"); a linked memo file stays a
+// link, its target getting the new content.
 namespace memo {
 
 constexpr int kIndexLimit = 100;
@@ -51,7 +55,10 @@ FileError MakeUndoCopy(const QString& memoFile);
 // *made tells whether a copy was written now.
 FileError MakeInitialCopy(const QString& memoFile, bool* made = nullptr);
 
-// Deletes both copies of a memo file, where present.
-void DeleteCopies(const QString& memoFile);
+// Deletes both copies of a memo file, where present, but never a copy name
+// that is the memo file itself ("KANVO.BAK" is its own initial copy) or one
+// of the files in keep (every other open file): same folder and name
+// compared without case, or the same file on disk.
+void DeleteCopies(const QString& memoFile, const QStringList& keep = {});
 
 }  // namespace memo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "common/atomic_file.h"
 #include "memo/store/memo_format.h"
+#include "memo/store/memo_records.h"
 #include "memo/store/memo_store.h"
 #include "tests/memo/store/memo_test_files.h"
 
@@ -99,6 +101,66 @@ TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
             EXPECT_GE(failures, 1) << op.name << " never reached " << s.name;
         }
     }
+}
+
+// Tests run as root here, which access() lets write any file: the
+// permission bits must decide.
+TEST_F(MemoStoreFailureTest, ReadOnlyMemoFileIsRefusedBeforeAnySideEffect) {
+    const auto copyAll = [](memo::RecordReader& reader, memo::RecordWriter& writer) {
+        memo::StoredRecord record;
+        while (reader.Next(&record)) {
+            if (!writer.Put(record)) return false;
+        }
+        return true;
+    };
+    std::vector<Operation> operations(std::begin(kOperations), std::end(kOperations));
+    operations.push_back({"RewriteMemoFile", [&](const QString& path) {
+                              return memo::RewriteMemoFile(path, copyAll);
+                          }});
+    operations.push_back({"RewriteWithUndoCopy", [&](const QString& path) {
+                              return memo::RewriteWithUndoCopy(path, copyAll);
+                          }});
+    const QByteArray before = GeneratedFile(5);
+    const QByteArray oldUndo = Enc("以前の取り消し用\r\n");
+    const QString undo = memo::UndoCopyName(path_);
+    const QString initial = memo::InitialCopyName(path_);
+    for (const Operation& op : operations) {
+        for (mode_t mode : {0444, 0500, 0000}) {
+            SCOPED_TRACE(testing::Message() << op.name << " mode " << std::oct << mode);
+            const QByteArray name = QFile::encodeName(path_);
+            WriteBytes(path_, before);
+            WriteBytes(undo, oldUndo);
+            QFile::remove(initial);
+            ASSERT_EQ(::chmod(name, mode), 0);
+            const FileError error = op.run(path_);
+            EXPECT_EQ(error.step, "readonly");
+            EXPECT_FALSE(error.ToString().isEmpty());
+            struct stat st {};
+            ASSERT_EQ(::stat(name, &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            ASSERT_EQ(::chmod(name, 0644), 0);
+            EXPECT_EQ(ReadBytes(path_), before);
+            EXPECT_EQ(ReadBytes(undo), oldUndo);
+            EXPECT_FALSE(QFileInfo::exists(initial));
+            EXPECT_FALSE(QFileInfo::exists(Temp()));
+        }
+    }
+}
+
+TEST_F(MemoStoreFailureTest, ReadOnlyCopiesAreOursToReplace) {
+    // Copies left read-only (a folder carried over from a read-only medium)
+    // do not stand in the way of a memo file that may be changed.
+    const QByteArray before = GeneratedFile(3);
+    const QString undo = memo::UndoCopyName(path_);
+    WriteBytes(path_, before);
+    WriteBytes(undo, "old");
+    ASSERT_TRUE(QFile::setPermissions(undo, QFileDevice::ReadOwner));
+    ASSERT_TRUE(memo::MakeUndoCopy(path_).Ok());
+    EXPECT_EQ(ReadBytes(undo), before);
+    ASSERT_TRUE(QFile::setPermissions(undo, QFileDevice::ReadOwner));
+    ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), "本文").Ok());
+    EXPECT_EQ(ReadBytes(undo), before);
+    EXPECT_EQ(ReadBytes(path_), Rec("新", "97/05/10 12:30", {"本文"}) + before);
 }
 
 TEST_F(MemoStoreFailureTest, FolderWhereTheTemporaryFileCannotBeMade) {

@@ -303,6 +303,76 @@ TEST_F(MemoStoreTest, UndoAndInitialCopies) {
     memo::DeleteCopies(path_);  // nothing to delete is fine
 }
 
+TEST_F(MemoStoreTest, DeleteCopiesNeverDeletesAnOpenFile) {
+    const QString dir = folder_ + QStringLiteral("/写し");
+    const auto in = [&](const QString& name) { return dir + u'/' + name; };
+    enum Kind { File, HardLink, SymLink };
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, Kind>> files;  // links point at the opened file
+        QString opened;
+        QStringList keep;
+        QStringList left;
+    } cases[] = {
+        {"both copies of an ordinary file go",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {},
+         {"KANVO.KVN"}},
+        {"the initial copy opened to recover memos is its own copy name",
+         {{"KANVO.BAK", File}, {"KANVO.$_$", File}},
+         "KANVO.BAK",
+         {},
+         {"KANVO.BAK"}},
+        {"an undo copy opened is its own undo copy name",
+         {{"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.$_$",
+         {},
+         {"KANVO.$_$"}},
+        {"a copy name that differs from the opened name only in case",
+         {{"kanvo.bak", File}, {"kanvo.BAK", File}, {"kanvo.$_$", File}},
+         "kanvo.bak",
+         {},
+         {"kanvo.BAK", "kanvo.bak"}},
+        {"a copy name that is another name of the opened file",
+         {{"memo.txt", File}, {"memo.$_$", HardLink}, {"memo.BAK", SymLink}},
+         "memo.txt",
+         {},
+         {"memo.$_$", "memo.BAK", "memo.txt"}},
+        {"copies that are other open files stay",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {"KANVO.$_$", "別の/../KANVO.BAK"},
+         {"KANVO.$_$", "KANVO.BAK", "KANVO.KVN"}},
+        {"other open files elsewhere do not keep these copies",
+         {{"KANVO.KVN", File}, {"KANVO.$_$", File}, {"KANVO.BAK", File}},
+         "KANVO.KVN",
+         {"../KANVO.$_$", "HELP.KVN"},
+         {"KANVO.KVN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        for (const auto& [name, kind] : c.files) {
+            const QByteArray from = QFile::encodeName(in(c.opened)),
+                             to = QFile::encodeName(in(name));
+            if (kind == File) WriteBytes(in(name), Enc(name));
+            const int made = kind == HardLink  ? ::link(from, to)
+                             : kind == SymLink ? ::symlink(from, to)
+                                               : 0;
+            ASSERT_EQ(made, 0);
+        }
+        QStringList keep;
+        for (const QString& k : c.keep) keep << in(k);
+        memo::DeleteCopies(in(c.opened), keep);
+        QStringList left = QDir(dir).entryList(QDir::Files | QDir::System);
+        left.sort();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(ReadBytes(in(c.opened)), Enc(c.opened));
+    }
+}
+
 TEST_F(MemoStoreTest, UndoCopyStaysApartFromTheFile) {
     // The undo copy shares no storage with the memo file after a change: an
     // edit made to the memo file in place by another program leaves it alone.
@@ -325,6 +395,56 @@ TEST_F(MemoStoreTest, UndoCopyStaysApartFromTheFile) {
     EXPECT_EQ(ReadBytes(memo::UndoCopyName(path_)), current);
     EXPECT_EQ(ReadBytes(path_), Rec("z", StampOf(9), {"3"}) + current);
     EXPECT_FALSE(QFileInfo::exists(Temp()));
+}
+
+TEST_F(MemoStoreTest, LinkedMemoFileStaysALink) {
+    const QString elsewhere = home_.path() + QStringLiteral("/同期 フォルダ");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = elsewhere + QStringLiteral("/本物.KVN");
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, QString>> links;  // (text, place), path_ first
+    } cases[] = {
+        {"absolute link to another folder", {{real, path_}}},
+        {"relative link", {{QStringLiteral("../同期 フォルダ/本物.KVN"), path_}}},
+        {"chain", {{QStringLiteral("中継.KVN"), path_}, {real, folder_ + "/中継.KVN"}}},
+    };
+    const QByteArray before = GeneratedFile(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& link : c.links) {
+            ASSERT_EQ(::symlink(QFile::encodeName(link.first), QFile::encodeName(link.second)), 0);
+        }
+        WriteBytes(real, before);
+        const auto linksIntact = [&] {
+            for (const auto& link : c.links) {
+                char text[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(link.second), text, sizeof text);
+                EXPECT_EQ(QFile::decodeName(QByteArray(text, std::max<ssize_t>(n, 0))), link.first);
+            }
+        };
+        bool made = false;
+        ASSERT_TRUE(memo::MakeInitialCopy(path_, &made).Ok());
+        EXPECT_TRUE(made);
+        ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), "本文").Ok());
+        linksIntact();
+        const QByteArray added = Rec("新", "97/05/10 12:30", {"本文"}) + before;
+        EXPECT_EQ(ReadBytes(real), added);
+        ASSERT_TRUE(memo::ReplaceMemo(path_, "新", "97/05/10 12:30", "新", "変更").Ok());
+        linksIntact();
+        EXPECT_EQ(ReadBytes(real), Rec("新", "97/05/10 12:30", {"変更"}) + before);
+        // The copies beside the opened name are plain files of the content
+        // as it was, not further names of the linked file.
+        for (const QString& copy : {memo::UndoCopyName(path_), memo::InitialCopyName(path_)}) {
+            EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        }
+        EXPECT_EQ(ReadBytes(memo::UndoCopyName(path_)), added);
+        EXPECT_EQ(ReadBytes(memo::InitialCopyName(path_)), before);
+        EXPECT_FALSE(QFileInfo::exists(Temp()));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Kanvo.$$$"));
+        memo::DeleteCopies(path_);
+        for (const auto& link : c.links) QFile::remove(link.second);
+    }
 }
 
 TEST_F(MemoStoreTest, ReadAllRecordsKeepsEveryByteInOrder) {
