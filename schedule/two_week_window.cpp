@@ -1,6 +1,7 @@
 #include "schedule/two_week_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -370,6 +371,15 @@ void TwoWeekWindow::CancelEdit() {
 }
 
 void TwoWeekWindow::ReportFileError(const QString& what, const FileError& error) {
+    // A file the user made read-only is refused alike by every writer (the
+    // add dialog, the day editor, clean-up): one message says so.
+    if (error.step == QLatin1String("readonly")) {
+        Prompts().Message(QStringLiteral("スケジュールファイルが読み取り専用のため、"
+                                         "書き込めませんでした。ファイルは変更されていません。\n") +
+                              QDir::toNativeSeparators(error.path),
+                          windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
     QString text = what;
     if (error.step == QLatin1String("encode")) {
         text += QStringLiteral("\n保存できない文字: ") + error.detail;

@@ -186,6 +186,9 @@ FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& li
         return FileError::Of(scheduleFile, QStringLiteral("encode"),
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
+    // A file the user made read-only is not added to, as it is not replaced:
+    // by its permission bits too, since they bind root as well.
+    if (FileError readOnly = CheckWritable(scheduleFile); !readOnly.Ok()) return readOnly;
     ScheduleLock lock(scheduleFile);
     // Without a lock file in a read-only folder no rewrite can run there
     // either, so the append goes ahead.

@@ -55,7 +55,8 @@ FileError EnsureScheduleFile(const QString& scheduleFile);
 // When the file's last line has no line end, one is added first so the new
 // line stays a line of its own. Text that code page 932 cannot hold is not
 // written: the result is an error with step "encode" naming the characters,
-// and the file is unchanged.
+// and the file is unchanged. A read-only file (CheckWritable) is not
+// appended to either: step "readonly", as a rewrite would give.
 FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines);
 
 // Appends stored lines, each with its own end (see ScheduleLines::Stored), to

@@ -440,6 +440,70 @@ private slots:
         QCOMPARE(home.ScheduleLines(), kOtherLines + QStringList{"97/05/07 変更した会議"});
     }
 
+    // A HOZU.DAT the user made read-only: every writer of the window refuses
+    // with one and the same message and leaves the file byte-identical;
+    // registering the day editor's text unchanged has nothing to write and
+    // says nothing. The permission bits decide, so this holds for root too.
+    void ReadOnlyFileIsRefusedAlike_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("add dialog") << "add" << true;
+        QTest::newRow("day editor, edited") << "edit" << true;
+        QTest::newRow("day editor, nothing changed") << "unchanged" << false;
+        QTest::newRow("clean-up") << "cleanup" << true;
+    }
+    void ReadOnlyFileIsRefusedAlike() {
+        QFETCH(QString, action);
+        QFETCH(bool, told);
+        ScheduleHome home;
+        home.WriteSchedule(kEditFile + QStringList{"97/01/01 古い予定"});
+        QVERIFY(QFile::setPermissions(home.SchedulePath(), QFile::ReadOwner | QFile::ReadUser |
+                                                               QFile::ReadGroup |
+                                                               QFile::ReadOther));
+        const QByteArray before = home.Bytes("HOZU.DAT");
+        ScriptedPrompts prompts;
+        TwoWeekWindow w("97/05/10");
+        w.show();
+        QPointer<QDialog> dialog;
+        QPlainTextEdit* text = nullptr;
+        if (action == "cleanup") {
+            prompts.Answer(PromptAnswer::Ok);
+            ClickButton(&w, "Command8");
+        } else if (action == "add") {
+            ClickLabel(w, "Label1(12)");
+            dialog = Dialog(w, "Form1");
+            QVERIFY(dialog);
+            text = Named<QPlainTextEdit>(dialog, "Text1");
+            text->setPlainText("会議");
+            ClickButton(dialog, "Command2");
+        } else {
+            Press(w, "List1(2)");
+            dialog = Dialog(w, "Sed");
+            QVERIFY(dialog);
+            text = Named<QPlainTextEdit>(dialog, "Text1");
+            if (action == "edit") text->setPlainText(text->toPlainText().replace("本社", "支社"));
+            ClickButton(dialog, "Command1");
+        }
+        QStringList shown = prompts.Texts();
+        if (action == "cleanup") shown.removeFirst();  // the question before it
+        const QString message =
+            QStringLiteral(
+                "スケジュールファイルが読み取り専用のため、書き込めませんでした。"
+                "ファイルは変更されていません。\n") +
+            QDir::toNativeSeparators(home.SchedulePath());
+        QCOMPARE(shown, told ? QStringList{message} : QStringList{});
+        QCOMPARE(home.Bytes("HOZU.DAT"), before);
+        QVERIFY(!QFile::exists(home.Path("Hozu.$$$")));
+        QVERIFY(!QFile::exists(home.Path("Hozu.DON")));
+        if (action == "add" || action == "edit") {
+            // Refused, the dialog stays open with what was typed.
+            QVERIFY(dialog && dialog->isVisible());
+            QVERIFY(text->toPlainText().contains(action == "add" ? "会議" : "支社"));
+        } else if (action == "unchanged") {
+            QTRY_VERIFY(!dialog);
+        }
+    }
+
     void PressOnAnEmptyListOpensNothing() {
         ScheduleHome home;
         home.WriteSchedule({"97/05/07 会議"});
