@@ -2,10 +2,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "schedule/two_week_window.h"
+#include "schedule/unattended_prompts.h"
 
 namespace {
 
@@ -38,15 +40,19 @@ int main(int argc, char* argv[]) {
     RegisterJapaneseFontSubstitutions();
     ProgramDir();
 
+    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up
+    // benchmark, end-to-end tests). Nobody is there to answer a message box,
+    // so none may be shown: messages go to standard error instead.
+    const bool exitWhenShown = qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN");
+    std::optional<UnattendedPrompts> unattended;
+    if (exitWhenShown) unattended.emplace();
+
     // The whole command line after the program name is the date.
     const QString commandLine = QApplication::arguments().mid(1).join(u' ');
     TwoWeekWindow window(commandLine);
     window.show();
 
     if (qEnvironmentVariableIsSet("HOZU_PRINT_VIEW")) PrintView(window);
-    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up benchmark).
-    if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    }
+    if (exitWhenShown) QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return QApplication::exec();
 }

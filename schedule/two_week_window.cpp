@@ -1,6 +1,7 @@
 #include "schedule/two_week_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -199,8 +200,16 @@ void TwoWeekWindow::ShowWeeks() {
         list->clear();
         list->addItems(pane.entries);
     }
-    if (!view_.error.Ok()) {
-        ReportFileError(QStringLiteral("スケジュールファイルを読めませんでした"), view_.error);
+    // The view is drawn again on every step; a file that cannot be created
+    // or read is told once, and again only when the trouble changes.
+    if (view_.error.Ok()) {
+        reportedViewError_.clear();
+    } else if (view_.error.ToString() != reportedViewError_) {
+        reportedViewError_ = view_.error.ToString();
+        ReportFileError(view_.error.step == QLatin1String("create")
+                            ? QStringLiteral("スケジュールファイルを作成できませんでした")
+                            : QStringLiteral("スケジュールファイルを読めませんでした"),
+                        view_.error);
     }
 }
 
@@ -362,6 +371,15 @@ void TwoWeekWindow::CancelEdit() {
 }
 
 void TwoWeekWindow::ReportFileError(const QString& what, const FileError& error) {
+    // A file the user made read-only is refused alike by every writer (the
+    // add dialog, the day editor, clean-up): one message says so.
+    if (error.step == QLatin1String("readonly")) {
+        Prompts().Message(QStringLiteral("スケジュールファイルが読み取り専用のため、"
+                                         "書き込めませんでした。ファイルは変更されていません。\n") +
+                              QDir::toNativeSeparators(error.path),
+                          windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
     QString text = what;
     if (error.step == QLatin1String("encode")) {
         text += QStringLiteral("\n保存できない文字: ") + error.detail;

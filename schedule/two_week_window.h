@@ -75,6 +75,7 @@ private:
     int weekOffset_ = 0;
     int clickedPane_ = 0;
     schedule::TwoWeekView view_;
+    QString reportedViewError_;  // the view's file error last told, empty when none
 
     QList<QLabel*> dateLabels_;     // Label1: "MM/DD"
     QList<QLabel*> weekdayLabels_;  // Label15: 月 .. 日

@@ -76,6 +76,25 @@ QString ScheduleLines::Text(qsizetype i) const {
     return cp932::Decode(raw.at(i));
 }
 
+QByteArrayView LineEndBytes(LineEnd end) {
+    switch (end) {
+        case LineEnd::Lf:
+            return "\n";
+        case LineEnd::Cr:
+            return "\r";
+        case LineEnd::None:
+        case LineEnd::CrLf:
+            break;
+    }
+    return "\r\n";
+}
+
+QByteArray ScheduleLines::Stored(qsizetype i) const {
+    QByteArray line = raw.at(i);
+    line.append(LineEndBytes(ends.at(i)));
+    return line;
+}
+
 ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
     ScheduleLines result;
     const QFileInfo info(scheduleFile);
@@ -91,9 +110,19 @@ ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
         result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(errno));
         return result;
     }
-    while (reader.Next()) result.raw.append(reader.Line());
+    while (reader.Next()) {
+        result.raw.append(reader.Line());
+        LineEnd end = LineEnd::None;
+        if (reader.RawLength() - reader.LineLength() == 2) {
+            end = LineEnd::CrLf;
+        } else if (reader.HasLineEnd()) {
+            end = reader.LineData()[reader.LineLength()] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+        }
+        result.ends.append(end);
+    }
     if (reader.Failed()) {
         result.raw.clear();
+        result.ends.clear();
         result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EIO));
     }
     return result;
@@ -103,9 +132,9 @@ FileError EnsureScheduleFile(const QString& scheduleFile) {
     if (QFileInfo::exists(scheduleFile)) return {};
     // "ab" creates the file without emptying one that appeared meanwhile.
     std::FILE* f = std::fopen(QFile::encodeName(scheduleFile).constData(), "ab");
-    if (!f) return FileError::Of(scheduleFile, QStringLiteral("open"), Reason(errno));
+    if (!f) return FileError::Of(scheduleFile, QStringLiteral("create"), Reason(errno));
     if (std::fclose(f) != 0)
-        return FileError::Of(scheduleFile, QStringLiteral("close"), Reason(errno));
+        return FileError::Of(scheduleFile, QStringLiteral("create"), Reason(errno));
     return {};
 }
 
@@ -157,6 +186,9 @@ FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& li
         return FileError::Of(scheduleFile, QStringLiteral("encode"),
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
+    // A file the user made read-only is not added to, as it is not replaced:
+    // by its permission bits too, since they bind root as well.
+    if (FileError readOnly = CheckWritable(scheduleFile); !readOnly.Ok()) return readOnly;
     ScheduleLock lock(scheduleFile);
     // Without a lock file in a read-only folder no rewrite can run there
     // either, so the append goes ahead.
@@ -167,17 +199,27 @@ FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& li
 FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
                             qint64* sizeBefore) {
     QByteArray bytes;
-    for (const QByteArray& line : lines) bytes += line + "\r\n";
+    for (const QByteArray& line : lines) {
+        // An empty line ending in LF right after a lone CR would merge with
+        // it into one CR LF; it gets a CR LF of its own instead.
+        if (line.startsWith('\n') && bytes.endsWith('\r')) bytes += '\r';
+        bytes += line;
+    }
     return AppendBytes(file, std::move(bytes), sizeBefore);
 }
 
-bool ScheduleWriter::PutRaw(const QByteArray& line) {
-    return out_->Write(line) && out_->Write("\r\n");
+bool ScheduleWriter::PutStored(QByteArrayView line, LineEnd end) {
+    // Lines that were apart in the file can meet in a rewrite: an empty line
+    // ending in LF after a lone CR would read back as one CR LF, so it keeps
+    // its place as an empty line of its own with CR LF.
+    if (line.isEmpty() && end == LineEnd::Lf && endsInCr_) end = LineEnd::CrLf;
+    endsInCr_ = end == LineEnd::Cr;
+    return out_->Write(line) && out_->Write(LineEndBytes(end));
 }
 
 bool ScheduleWriter::PutText(const QString& text) {
     for (const QString& line : SplitTextLines(text)) {
-        if (!out_->Write(cp932::Encode(line)) || !out_->Write("\r\n")) return false;
+        if (!PutRaw(cp932::Encode(line))) return false;
     }
     return true;
 }

@@ -26,49 +26,68 @@ QString ScheduleTempPath(const QString& scheduleFile);
 // "Hozu.DON" beside the schedule file (an existing one in any case).
 QString ScheduleArchivePath(const QString& scheduleFile);
 
+// How a stored line ended. A line nobody changes goes back with its own end,
+// so a lone LF or CR that some other editor left inside what the user sees
+// as one line is not turned into a line break of its own.
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
 // The whole file as stored lines (without their ends, CR LF / LF / CR).
 struct ScheduleLines {
     QList<QByteArray> raw;
+    QList<LineEnd> ends;  // one per line; None only on a last line without an end
     bool exists = false;  // a missing file is no error: it has no lines
     FileError error;      // step "read" when the file exists but cannot be read
 
     qsizetype size() const { return raw.size(); }
     QString Text(qsizetype i) const;  // lossless decode of line i
+    // Line i as stored, its own end included (CR LF for a last line without one).
+    QByteArray Stored(qsizetype i) const;
 };
+// The bytes of a line end; CR LF stands in for None.
+QByteArrayView LineEndBytes(LineEnd end);
 ScheduleLines ReadScheduleLines(const QString& scheduleFile);
 
 // Creates an empty file when none exists (the view does this before it reads).
+// A failure has step "create".
 FileError EnsureScheduleFile(const QString& scheduleFile);
 
 // Appends whole lines, each ending in CR LF, creating the file when missing.
 // When the file's last line has no line end, one is added first so the new
 // line stays a line of its own. Text that code page 932 cannot hold is not
 // written: the result is an error with step "encode" naming the characters,
-// and the file is unchanged.
+// and the file is unchanged. A read-only file (CheckWritable) is not
+// appended to either: step "readonly", as a rewrite would give.
 FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines);
 
-// Appends stored lines (each followed by CR LF) to any file, with the same
-// care for a missing last line end, and takes no lock: for the archive,
+// Appends stored lines, each with its own end (see ScheduleLines::Stored), to
+// any file, with the same care for a missing last line end, and takes no
+// lock: for the archive,
 // written while a rewrite already holds the lock. *sizeBefore receives the
 // file's length before the append, so a failed clean-up can cut it back.
 // When a write fails, the file is cut back to that length.
 FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
                             qint64* sizeBefore = nullptr);
 
-// The new content of a rewrite. Every line is written with CR LF.
+// The new content of a rewrite. New lines end in CR LF; stored lines keep
+// their own ends.
 class ScheduleWriter {
 public:
     explicit ScheduleWriter(AtomicFile* out) : out_(out) {}
-    // A stored line, byte for byte.
-    bool PutRaw(const QByteArray& line);
+    // Line i of the file as it was read, byte for byte with its own end.
+    bool PutStored(const ScheduleLines& lines, qsizetype i) {
+        return PutStored(lines.raw[i], lines.ends[i]);
+    }
+    bool PutStored(QByteArrayView line, LineEnd end);
+    // Bytes of a new or changed line, followed by CR LF.
+    bool PutRaw(QByteArrayView line) { return PutStored(line, LineEnd::CrLf); }
     // New text, encoded: each piece between its line breaks (CR LF, LF, CR)
     // is written as a line, so a text that ends in a line break ends with an
     // empty line.
     bool PutText(const QString& text);
-    bool PutBytes(QByteArrayView bytes) { return out_->Write(bytes); }
 
 private:
     AtomicFile* out_;
+    bool endsInCr_ = false;  // the last line written ended in a lone CR
 };
 
 // The pattern of every rewrite: takes the lock, reads HOZU.DAT as it is now,

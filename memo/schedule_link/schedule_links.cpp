@@ -57,7 +57,18 @@ void ScheduleLinks::SetSchedule() {
 
 void ScheduleLinks::CheckTodaySchedule() {
     const QString scheduleFile = schedule::ScheduleFilePath(ProgramDir());
-    const QString message = deadline::TodayScheduleMessage(scheduleFile, clock_source::Today());
+    const schedule::DueEntries due =
+        schedule::DueScheduleEntries(scheduleFile, clock_source::Today());
+    if (!due.error.Ok()) {
+        // A missing file is no news, but one that is there and cannot be read
+        // hides the day's schedule: the user hears of it, once.
+        if (unreadableTold_) return;
+        unreadableTold_ = true;
+        Prompts().Message(deadline::UnreadableScheduleText(due.error), QStringLiteral("Kanvo"),
+                          PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    const QString message = deadline::TodayScheduleMessage(due);
     if (message.isEmpty()) return;
     Prompts().Warn(message);
 }

@@ -24,7 +24,8 @@ public:
     // mnSetHZ: the title gets the mark when it lacks it, then registers.
     void SetSchedule();
 
-    // Lists today's and tomorrow's entries of HOZU.DAT in a message.
+    // Lists today's and tomorrow's entries of HOZU.DAT in a message; a file
+    // that exists but cannot be read is told once.
     void CheckTodaySchedule();
 
     // The deadline chosen last; empty after a cancel.
@@ -33,4 +34,5 @@ public:
 private:
     MemoHost* host_;
     QString deadlineText_;
+    bool unreadableTold_ = false;
 };

@@ -50,34 +50,45 @@ DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate&
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (fates[i] != Fate::Collect) continue;
         result.collectedRaw << lines.raw[i];
+        result.collectedEnds << lines.ends[i];
         result.text += lines.Text(i) + QStringLiteral("\r\n");
     }
     return result;
 }
 
+bool EditLeavesDayUnchanged(const DayEntriesCollection& collected, const QString& editedText) {
+    return SplitTextLines(editedText) == SplitTextLines(collected.text);
+}
+
 FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesCollection& collected,
                               const QString& editedText) {
+    if (EditLeavesDayUnchanged(collected, editedText)) return {};
     const QString unwritable = UnwritableCharacters(editedText);
     if (!unwritable.isEmpty()) {
         return FileError::Of(scheduleFile, QStringLiteral("encode"),
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
-    // Lines the user left as they were keep their stored bytes.
-    QHash<QString, QByteArray> storedBytes;
+    // Lines the user left as they were keep their stored bytes and ends.
+    struct StoredLine {
+        QByteArray raw;
+        LineEnd end;
+    };
+    QHash<QString, StoredLine> storedLines;
     QHash<QByteArray, int> wasCollected;
-    for (const QByteArray& raw : collected.collectedRaw) {
-        storedBytes.insert(cp932::Decode(raw), raw);
+    for (qsizetype i = 0; i < collected.collectedRaw.size(); ++i) {
+        const QByteArray& raw = collected.collectedRaw[i];
+        storedLines.insert(cp932::Decode(raw), {raw, collected.collectedEnds[i]});
         ++wasCollected[raw];
     }
     return RewriteScheduleFile(
         scheduleFile, [&](const ScheduleLines& current, ScheduleWriter& out) {
             const std::vector<Fate> fates = SortLines(current, collected.day);
-            QList<QByteArray> newcomers;
+            QList<qsizetype> newcomers;
             QHash<QByteArray, int> unmatched = wasCollected;
             for (qsizetype i = 0; i < current.size(); ++i) {
                 const QByteArray& raw = current.raw[i];
                 if (fates[i] == Fate::Keep) {
-                    if (!out.PutRaw(raw)) return false;
+                    if (!out.PutStored(current, i)) return false;
                 } else if (fates[i] == Fate::Collect) {
                     // Lines of the day that the edit did not start from were
                     // added meanwhile; the edit must not delete them.
@@ -85,17 +96,17 @@ FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesColle
                     if (it != unmatched.end() && it.value() > 0) {
                         --it.value();
                     } else {
-                        newcomers << raw;
+                        newcomers << i;
                     }
                 }
             }
-            for (const QByteArray& raw : newcomers) {
-                if (!out.PutRaw(raw)) return false;
+            for (const qsizetype i : newcomers) {
+                if (!out.PutStored(current, i)) return false;
             }
             for (const QString& line : SplitTextLines(editedText)) {
-                const auto stored = storedBytes.constFind(line);
-                if (stored != storedBytes.constEnd()) {
-                    if (!out.PutRaw(stored.value())) return false;
+                const auto stored = storedLines.constFind(line);
+                if (stored != storedLines.constEnd()) {
+                    if (!out.PutStored(stored->raw, stored->end)) return false;
                 } else if (!out.PutRaw(cp932::Encode(line))) {
                     return false;
                 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/atomic_file.h"
+#include "common/schedule/schedule_file.h"
 
 // Editing one day's entries: all lines of the day's entries (entry lines and
 // the lines that belong to them by the edit extent) are pulled out into one
@@ -16,12 +17,17 @@ namespace schedule {
 struct DayEntriesCollection {
     QDate day;
     QString text;                    // each collected line followed by CR LF
-    QList<QByteArray> collectedRaw;  // the collected lines' stored bytes
+    QList<QByteArray> collectedRaw;  // the collected lines' stored bytes, without their ends
+    QList<LineEnd> collectedEnds;    // and how each of them ended
     FileError error;                 // the file could not be read
 };
 
 // Reads the day's lines; writes nothing.
 DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate& day);
+
+// True when editedText is the collected text as it was shown (line breaks of
+// any kind): registering it would change nothing the user asked for.
+bool EditLeavesDayUnchanged(const DayEntriesCollection& collected, const QString& editedText);
 
 // Replaces the collected lines by editedText: under the lock, reads the file
 // as it is now, keeps every line that is not the day's (empty lines dropped),
@@ -29,7 +35,10 @@ DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate&
 // for instance by the memo program), then writes editedText and one CR LF at
 // the end. Line breaks of editedText (LF, CR LF, CR) become CR LF; a line of
 // editedText that equals a collected line is written with that line's stored
-// bytes. An empty editedText removes the day's entries.
+// bytes and its own end. An empty editedText removes the day's entries.
+// An unchanged text (EditLeavesDayUnchanged) writes nothing at all: the file
+// is not touched, so a read-only file or a link is no obstacle and no line
+// moves.
 FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesCollection& collected,
                               const QString& editedText);
 

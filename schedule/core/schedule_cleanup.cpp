@@ -29,26 +29,30 @@ CleanupResult CleanUpSchedule(const QString& scheduleFile, const QDate& today) {
             int count = 0;
             bool removing = false;
             for (qsizetype i = 0; i < current.size(); ++i) {
-                const QByteArray& raw = current.raw[i];
                 const QString line = current.Text(i);
                 if (IsFullOneTimeLine(line)) {
                     const auto day = ParseDateWord(QStringView(line).left(8), today.year());
                     if (day && *day < limit) {
-                        removed << raw;
+                        removed << current.Stored(i);
                         ++count;
                         removing = true;
                         continue;
                     }
+                    // A recent entry, or eight characters that are no date
+                    // (97/02/30): the line stays and ends a removed entry.
+                    if (!out.PutStored(current, i)) return false;
+                    removing = false;
+                    continue;
                 }
                 if (!removing) {
-                    if (!line.isEmpty() && !out.PutRaw(raw)) return false;
+                    if (!line.isEmpty() && !out.PutStored(current, i)) return false;
                     continue;
                 }
                 if (BelongsToEntryForCleanup(line)) {
-                    removed << raw;
+                    removed << current.Stored(i);
                     continue;
                 }
-                if (!out.PutRaw(raw)) return false;
+                if (!out.PutStored(current, i)) return false;
                 removing = false;
             }
             if (!removed.isEmpty()) {

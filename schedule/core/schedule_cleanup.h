@@ -8,8 +8,11 @@
 // Clean-up: one-time entries ("YY/MM/DD" with "/" third and a space ninth)
 // dated more than 30 days before today move, with the lines that belong to
 // them by the clean-up extent, from HOZU.DAT to the end of "Hozu.DON".
-// Empty lines that belong to no removed entry are dropped; every other line
-// stays in its place with its stored bytes.
+// A line in that form whose first eight characters are no date (97/02/30)
+// is never removed and ends a removed entry like any kept entry line. Empty
+// lines that belong to no removed entry are dropped; every other line stays
+// in its place with its stored bytes and its own line end, and the archive
+// gets the removed lines the same way.
 namespace schedule {
 
 inline constexpr int kCleanupAgeDays = 30;

@@ -289,7 +289,7 @@ private slots:
         QPointer<QDialog> form2 = Dialog(w, "Form2");
         QVERIFY(form2);
         QCOMPARE(form2->windowTitle(), QStringLiteral("表示日変更"));
-        QCOMPARE(LabelNamed(form2, "Label1")->text(),
+        QCOMPARE(LabelNamed(form2, "Label1")->text().remove(u'\n'),
                  QStringLiteral("表示させたい日をクリックしてください"));
         QCOMPARE(LabelNamed(form2, "Label5(0)")->text(), QStringLiteral(" 1996"));
         QCOMPARE(LabelNamed(form2, "Label5(1)")->text(), QStringLiteral(" 12"));
@@ -315,12 +315,51 @@ private slots:
         QCOMPARE(w.PaneDate(5), QDate(1997, 5, 10));
     }
 
+    // The change-date dialog's heading reads whole: on one line where the
+    // dialog has room, else broken between its two phrases, every line inside
+    // the label and the label inside the dialog.
+    void ChangeDateHeadingReadsWhole_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the usual font") << 0;
+        QTest::newRow("a small font") << 7;
+        QTest::newRow("a large font") << 16;
+    }
+    void ChangeDateHeadingReadsWhole() {
+        QFETCH(int, pointSize);
+        const QFont usual = QApplication::font();
+        if (pointSize > 0) {
+            QFont font = usual;
+            font.setPointSize(pointSize);
+            QApplication::setFont(font);
+        }
+        ScheduleHome home;
+        TwoWeekWindow w("97/05/10");
+        ClickLabel(w, "Label29");
+        QDialog* form2 = Dialog(w, "Form2");
+        QApplication::setFont(usual);
+        QVERIFY(form2);
+        QLabel* heading = LabelNamed(form2, "Label1");
+        QVERIFY(QRect(QPoint(0, 0), form2->size()).contains(heading->geometry()));
+        const QStringList lines = heading->text().split(u'\n');
+        const QList<QStringList> readable{{"表示させたい日をクリックしてください"},
+                                          {"表示させたい日を", "クリックしてください"}};
+        QVERIFY2(readable.contains(lines), qPrintable(heading->text()));
+        const QFontMetrics metrics(heading->font());
+        const QRect room = heading->contentsRect();
+        for (const QString& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= room.width(), qPrintable(line));
+        }
+        QVERIFY(int(lines.size()) * metrics.lineSpacing() <= room.height());
+        QVERIFY(!heading->wordWrap());
+    }
+
     void EditDay_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray others = StoredLines(kOtherLines);
-        QTest::newRow("register unchanged moves the day's lines to the end")
-            << "register" << others + StoredLines(kDayLines) + "\r\n";
+        // Nothing to register: the file is not rewritten, nothing moves.
+        QTest::newRow("register unchanged leaves the file as it was")
+            << "register" << StoredLines(kEditFile);
         QStringList edited = kDayLines;
         edited[1] = "場所：支社";
         QTest::newRow("register an edited line") << "edit" << others + StoredLines(edited) + "\r\n";
@@ -399,6 +438,70 @@ private slots:
         SetFileFaultHook({});
         ClickButton(sed, "Command1");
         QCOMPARE(home.ScheduleLines(), kOtherLines + QStringList{"97/05/07 変更した会議"});
+    }
+
+    // A HOZU.DAT the user made read-only: every writer of the window refuses
+    // with one and the same message and leaves the file byte-identical;
+    // registering the day editor's text unchanged has nothing to write and
+    // says nothing. The permission bits decide, so this holds for root too.
+    void ReadOnlyFileIsRefusedAlike_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("add dialog") << "add" << true;
+        QTest::newRow("day editor, edited") << "edit" << true;
+        QTest::newRow("day editor, nothing changed") << "unchanged" << false;
+        QTest::newRow("clean-up") << "cleanup" << true;
+    }
+    void ReadOnlyFileIsRefusedAlike() {
+        QFETCH(QString, action);
+        QFETCH(bool, told);
+        ScheduleHome home;
+        home.WriteSchedule(kEditFile + QStringList{"97/01/01 古い予定"});
+        QVERIFY(QFile::setPermissions(home.SchedulePath(), QFile::ReadOwner | QFile::ReadUser |
+                                                               QFile::ReadGroup |
+                                                               QFile::ReadOther));
+        const QByteArray before = home.Bytes("HOZU.DAT");
+        ScriptedPrompts prompts;
+        TwoWeekWindow w("97/05/10");
+        w.show();
+        QPointer<QDialog> dialog;
+        QPlainTextEdit* text = nullptr;
+        if (action == "cleanup") {
+            prompts.Answer(PromptAnswer::Ok);
+            ClickButton(&w, "Command8");
+        } else if (action == "add") {
+            ClickLabel(w, "Label1(12)");
+            dialog = Dialog(w, "Form1");
+            QVERIFY(dialog);
+            text = Named<QPlainTextEdit>(dialog, "Text1");
+            text->setPlainText("会議");
+            ClickButton(dialog, "Command2");
+        } else {
+            Press(w, "List1(2)");
+            dialog = Dialog(w, "Sed");
+            QVERIFY(dialog);
+            text = Named<QPlainTextEdit>(dialog, "Text1");
+            if (action == "edit") text->setPlainText(text->toPlainText().replace("本社", "支社"));
+            ClickButton(dialog, "Command1");
+        }
+        QStringList shown = prompts.Texts();
+        if (action == "cleanup") shown.removeFirst();  // the question before it
+        const QString message =
+            QStringLiteral(
+                "スケジュールファイルが読み取り専用のため、書き込めませんでした。"
+                "ファイルは変更されていません。\n") +
+            QDir::toNativeSeparators(home.SchedulePath());
+        QCOMPARE(shown, told ? QStringList{message} : QStringList{});
+        QCOMPARE(home.Bytes("HOZU.DAT"), before);
+        QVERIFY(!QFile::exists(home.Path("Hozu.$$$")));
+        QVERIFY(!QFile::exists(home.Path("Hozu.DON")));
+        if (action == "add" || action == "edit") {
+            // Refused, the dialog stays open with what was typed.
+            QVERIFY(dialog && dialog->isVisible());
+            QVERIFY(text->toPlainText().contains(action == "add" ? "会議" : "支社"));
+        } else if (action == "unchanged") {
+            QTRY_VERIFY(!dialog);
+        }
     }
 
     void PressOnAnEmptyListOpensNothing() {

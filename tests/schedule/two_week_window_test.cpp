@@ -184,7 +184,7 @@ private slots:
         }
     }
 
-    void WeekdayColoursAndFortunes() {
+    void WeekdayColours() {
         ScheduleHome home;
         TwoWeekWindow w("97/10/08");  // panes from Monday 6 October 1997
         const QColor windowText = vbcolor::ToColor(0x80000008);
@@ -194,16 +194,46 @@ private slots:
         QCOMPARE(TextColour(LabelNamed(&w, "Label15(12)")), kDarkBlue);
         QCOMPARE(LabelNamed(&w, "Label15(7)")->text(), QStringLiteral("月"));
         QCOMPARE(LabelNamed(&w, "Label15(13)")->text(), QStringLiteral("日"));
-        // 10 October 1997 is a holiday (pane 4); the labels come from the fortune table.
+        // 10 October 1997 is a holiday (pane 4).
         QCOMPARE(RedPanes(w), QList<int>{4});
-        for (int n = 0; n < 14; ++n) {
-            QCOMPARE(LabelNamed(&w, Indexed("Label2", n))->text(), w.View().panes[n].fortune);
-            QVERIFY(!w.View().panes[n].fortune.isEmpty());
-        }
+    }
 
-        TwoWeekWindow outside("93/12/27");
-        QCOMPARE(LabelNamed(&outside, "Label2(0)")->text(), QString());  // 1993
-        QVERIFY(!LabelNamed(&outside, "Label2(5)")->text().isEmpty());   // 1 January 1994
+    // The labels of fourteen shown days, worked out by hand from the month
+    // codes: the 1st of a month has label A, a lunar month that begins on day
+    // D has label S, and each day after moves one label on.
+    void FortuneLabels_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QStringList>("labels");
+        // October 1997 (6022313): lunar months begin on the 2nd with 先負 and
+        // on the 31st with 仏滅; day d from the 2nd has label d mod 6.
+        QTest::newRow("6 to 19 October 1997")
+            << "97/10/08" << QStringList{"先勝", "友引", "先負", "仏滅", "大安", "赤口", "先勝",
+                                         "友引", "先負", "仏滅", "大安", "赤口", "先勝", "友引"};
+        // 31 October starts 仏滅; November 1997 (4304) begins with 大安.
+        QTest::newRow("27 October to 9 November 1997, two months and a new lunar month")
+            << "97/10/27" << QStringList{"仏滅", "大安", "赤口", "先勝", "仏滅", "大安", "赤口",
+                                         "先勝", "友引", "先負", "仏滅", "大安", "赤口", "先勝"};
+        // January 1994 (5125): the 1st is 赤口, the 12th begins a lunar month with 赤口.
+        QTest::newRow("10 to 23 January 1994")
+            << "94/01/10" << QStringList{"先負", "仏滅", "赤口", "先勝", "友引", "先負", "仏滅",
+                                         "大安", "赤口", "先勝", "友引", "先負", "仏滅", "大安"};
+        // No labels before 1994.
+        QTest::newRow("27 December 1993 to 9 January 1994")
+            << "93/12/27" << QStringList{"",     "",     "",     "",     "",     "赤口", "先勝",
+                                         "友引", "先負", "仏滅", "大安", "赤口", "先勝", "友引"};
+        // December 2020 (1154): the 15th begins a lunar month with 大安; none after 2020.
+        QTest::newRow("28 December 2020 to 10 January 2021")
+            << "20/12/28"
+            << QStringList{"赤口", "先勝", "友引", "先負", "", "", "", "", "", "", "", "", "", ""};
+    }
+    void FortuneLabels() {
+        QFETCH(QString, commandLine);
+        QFETCH(QStringList, labels);
+        ScheduleHome home;
+        TwoWeekWindow w(commandLine);
+        QStringList shown;
+        for (int n = 0; n < 14; ++n) shown << LabelNamed(&w, Indexed("Label2", n))->text();
+        QCOMPARE(shown, labels);
     }
 
     void EntriesInFileOrder() {
@@ -234,13 +264,43 @@ private slots:
         QVERIFY(prompts.Records().isEmpty());
     }
 
-    void UnreadableFileIsReported() {
+    // A schedule file that cannot be created or read is told once, in words
+    // that say which, with the reason; stepping through the weeks draws the
+    // calendar again without telling it again.
+    void FileTroubleIsToldOnce_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cannot be created: a link into a missing folder")
+            << "dangling link"
+            << "スケジュールファイルを作成できませんでした"
+            << "No such file or directory";
+        QTest::newRow("cannot be read: a folder of that name")
+            << "folder"
+            << "スケジュールファイルを読めませんでした"
+            << "Is a directory";
+    }
+    void FileTroubleIsToldOnce() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, told);
+        QFETCH(QString, reason);
         ScheduleHome home;
-        QVERIFY(QDir(home.Path({})).mkdir("HOZU.DAT"));  // a folder where the file belongs
+        if (fixture == "folder") {
+            QVERIFY(QDir(home.Path({})).mkdir("HOZU.DAT"));
+        } else {
+            QVERIFY(QFile::link(home.Path("missing/HOZU.DAT"), home.SchedulePath()));
+        }
         ScriptedPrompts prompts;
         TwoWeekWindow w("97/05/10");
         QCOMPARE(prompts.Records().size(), 1);
-        QVERIFY(prompts.Records().at(0).text.contains(QStringLiteral("読めませんでした")));
+        const QString text = prompts.Records().at(0).text;
+        QVERIFY2(text.startsWith(told), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains("HOZU.DAT"), qPrintable(text));
+        for (const char* button : {"Command1", "Command2", "Command2", "Command3"}) {
+            Click(w, button);
+        }
+        QCOMPARE(prompts.Records().size(), 1);
         QCOMPARE(DateLabel(w, 5), QStringLiteral("05/10"));  // the calendar still draws
     }
 

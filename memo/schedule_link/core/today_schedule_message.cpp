@@ -16,4 +16,11 @@ QString TodayScheduleMessage(const QString& scheduleFile, const QDate& today) {
     return TodayScheduleMessage(schedule::DueScheduleEntries(scheduleFile, today));
 }
 
+QString UnreadableScheduleText(const FileError& error) {
+    return QStringLiteral(
+               "スケジュールファイルを読めなかったため、"
+               "今日と明日のスケジュールを確認できませんでした。") +
+           QStringLiteral("\r\n\r\n") + error.ToString();
+}
+
 }  // namespace deadline

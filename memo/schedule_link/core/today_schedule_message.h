@@ -16,4 +16,8 @@ QString TodayScheduleMessage(const schedule::DueEntries& due);
 // missing, unreadable or holds nothing for today or tomorrow.
 QString TodayScheduleMessage(const QString& scheduleFile, const QDate& today);
 
+// The start-up message when the schedule file is there but cannot be read
+// (no permission, a folder of that name): the check could not be made.
+QString UnreadableScheduleText(const FileError& error);
+
 }  // namespace deadline

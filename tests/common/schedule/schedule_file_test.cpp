@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "common/line_reader.h"
 #include "common/schedule/schedule_lock.h"
 #include "tests/common/schedule/schedule_fixture.h"
 
@@ -19,8 +20,8 @@ using ScheduleFileTest = ScheduleFixture;
 // Rewrites the file with every line kept as stored.
 FileError KeepEverything(const QString& path) {
     return RewriteScheduleFile(path, [](const ScheduleLines& current, ScheduleWriter& out) {
-        for (const QByteArray& raw : current.raw) {
-            if (!out.PutRaw(raw)) return false;
+        for (qsizetype i = 0; i < current.size(); ++i) {
+            if (!out.PutStored(current, i)) return false;
         }
         return true;
     });
@@ -54,9 +55,12 @@ TEST_F(ScheduleFileTest, ReadingKeepsEveryByteOfOddFiles) {
     EXPECT_EQ(cp932::Encode(lines.Text(1)), lines.raw[1]);
     EXPECT_EQ(cp932::Encode(lines.Text(3)), lines.raw[3]);
 
-    // A rewrite that keeps every line gives the same bytes with CR LF ends.
+    EXPECT_EQ(lines.ends, (QList<LineEnd>{LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr, LineEnd::None}));
+
+    // A rewrite that keeps every line gives the same bytes, each line with its
+    // own end; the last line, which had none, gets CR LF.
     ASSERT_TRUE(KeepEverything(path_).Ok());
-    EXPECT_EQ(Bytes(), lines.raw.join("\r\n") + "\r\n");
+    EXPECT_EQ(Bytes(), content + "\r\n");
 }
 
 TEST_F(ScheduleFileTest, MissingAndUnreadableFiles) {
@@ -79,6 +83,15 @@ TEST_F(ScheduleFileTest, EnsureCreatesAnEmptyFileAndLeavesAnExistingOne) {
     WriteLines({u"97/05/10 会議"_s});
     ASSERT_TRUE(EnsureScheduleFile(path_).Ok());
     EXPECT_EQ(Bytes(), Encoded({u"97/05/10 会議"_s}));
+
+    // A link into a folder that does not exist cannot be created through,
+    // whatever the test's rights; the step says so.
+    QFile::remove(path_);
+    ASSERT_TRUE(QFile::link(Folder() + "missing/HOZU.DAT", path_));
+    const FileError error = EnsureScheduleFile(path_);
+    EXPECT_EQ(error.step, u"create"_s);
+    EXPECT_EQ(error.path, path_);
+    EXPECT_FALSE(error.detail.isEmpty());
 }
 
 TEST_F(ScheduleFileTest, AppendWritesWholeLines) {
@@ -117,9 +130,16 @@ TEST_F(ScheduleFileTest, AppendStoredLinesKeepsBytes) {
     WriteBytes(path_, "old");
     qint64 sizeBefore = -1;
     const QByteArray odd("\x81\x20\xFF", 3);
-    ASSERT_TRUE(AppendStoredLines(path_, {odd, "next"}, &sizeBefore).Ok());
+    // Each line comes with its own end.
+    ASSERT_TRUE(AppendStoredLines(path_, {odd + "\r\n", "next\n", "last\r"}, &sizeBefore).Ok());
     EXPECT_EQ(sizeBefore, 3);
-    EXPECT_EQ(Bytes(), "old\r\n" + odd + "\r\nnext\r\n");
+    EXPECT_EQ(Bytes(), "old\r\n" + odd + "\r\nnext\nlast\r");
+    // An empty line ending in LF after a lone CR stays a line of its own.
+    ASSERT_TRUE(AppendStoredLines(path_, {"a\r", "\n", "b\r\n"}).Ok());
+    EXPECT_EQ(Bytes(), "old\r\n" + odd + "\r\nnext\nlast\ra\r\r\nb\r\n");
+    QList<QByteArray> lines;
+    ASSERT_TRUE(ReadAllLines(path_, &lines));
+    EXPECT_EQ(lines, (QList<QByteArray>{"old", odd, "next", "last", "a", "", "b"}));
 }
 
 TEST_F(ScheduleFileTest, FailedRewriteLeavesTheFileAsItWas) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,6 +65,47 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(cp932::Decode(file.readAll()),
                  QStringLiteral("97/05/20 締め切り ▼\r\n本文\r\n97/05/10 休日出勤*\r\n"));
+    }
+
+    // Run unattended ($KANVO_EXIT_WHEN_SHOWN), the program never waits for a
+    // button nobody can press: a trouble with HOZU.DAT met before the window
+    // is up goes to standard error, and the program leaves as asked.
+    void UnattendedRunNeverWaitsOnAMessage_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("HOZU.DAT cannot be created") << "dangling link"
+                                                    << "スケジュールファイルを作成できませんでした";
+        QTest::newRow("HOZU.DAT cannot be read") << "folder"
+                                                 << "スケジュールファイルを読めませんでした";
+    }
+    void UnattendedRunNeverWaitsOnAMessage() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, told);
+        const QString schedule = home_->filePath("HOZU.DAT");
+        if (fixture == "folder") {
+            QVERIFY(QDir().mkdir(schedule));
+        } else {
+            QVERIFY(QFile::link(home_->filePath("missing/HOZU.DAT"), schedule));
+        }
+        QProcess hozu;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KANVO_HOME", home_->path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KANVO_EXIT_WHEN_SHOWN", "1");
+        hozu.setProcessEnvironment(env);
+        hozu.start(QStringLiteral(HOZU_EXE), {"97/05/10"});
+        QVERIFY(hozu.waitForStarted(10000));
+        const bool finished = hozu.waitForFinished(60000);
+        if (!finished) {
+            hozu.kill();
+            hozu.waitForFinished(10000);
+        }
+        QVERIFY2(finished, "hozu waited on a message nobody can answer");
+        QCOMPARE(hozu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hozu.exitCode(), 0);
+        const QString errors = QString::fromUtf8(hozu.readAllStandardError());
+        QVERIFY2(errors.contains(told), qPrintable(errors));
+        QVERIFY2(errors.contains("HOZU.DAT"), qPrintable(errors));
     }
 
 private:

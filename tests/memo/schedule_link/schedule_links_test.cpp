@@ -115,6 +115,7 @@ private slots:
         // whatever the test's rights.
         QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("HOZU.DAT")));
         Start();
+        prompts_->Clear();  // the start-up check told that it could not read the file
         answer_ = QStringLiteral("97/05/20 00:00");
         prompts_->Answer(PromptAnswer::Ok);
         Type(u"〆報告書"_qs, u"目次"_qs);
@@ -174,6 +175,23 @@ private slots:
         if (create) Write(HozuDat(), "97/05/12 x\r\n");
         Start();
         QCOMPARE(prompts_->Records().size(), 0);
+    }
+
+    // A schedule file that is there but cannot be read hides the day's
+    // entries; the start-up check says so, once. (Running as root, mode bits
+    // do not stop reading; a folder in the file's place does.)
+    void StartupTellsOnceThatTheFileCannotBeRead() {
+        QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("HOZU.DAT")));
+        Start();
+        QCOMPARE(prompts_->Records().size(), 1);
+        const PromptRecord& shown = prompts_->Records().first();
+        QVERIFY2(shown.text.startsWith(u"スケジュールファイルを読めなかったため"_qs),
+                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(HozuDat())), qPrintable(shown.text));
+        QCOMPARE(shown.buttons, PromptButtons::Ok);
+        QCOMPARE(shown.icon, PromptIcon::Warning);
+        links_->CheckTodaySchedule();
+        QCOMPARE(prompts_->Records().size(), 1);
     }
 
 private:

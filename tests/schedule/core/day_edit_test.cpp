@@ -51,11 +51,6 @@ TEST_F(DayEditTest, WriteBackPutsTheEditedBlockAtTheEnd) {
         QString edited;
         QStringList tail;
     } cases[] = {
-        // Unchanged, as the editor returns it (LF line breaks).
-        {"unchanged",
-         QString(kCollected).replace(u"\r\n"_s, u"\n"_s),
-         {u"97/05/10 歯医者 ▼"_s, u"保険証を持参"_s, u"10:00 受付"_s, u"05/10 母の誕生日"_s,
-          QString()}},
         {"edited",
          u"97/05/10 歯医者 11時\n05/10 母の誕生日"_s,
          {u"97/05/10 歯医者 11時"_s, u"05/10 母の誕生日"_s}},
@@ -69,6 +64,34 @@ TEST_F(DayEditTest, WriteBackPutsTheEditedBlockAtTheEnd) {
         ASSERT_TRUE(error.Ok()) << c.name << ": " << error.ToString().toStdString();
         EXPECT_EQ(Bytes(), Encoded(kOthers + c.tail)) << c.name;
     }
+}
+
+// Registering the text as it was shown changes nothing the user asked for, so
+// the file is not rewritten at all: its empty lines stay, nothing moves.
+TEST_F(DayEditTest, UnchangedTextWritesNothing) {
+    const QString shown = QString(kCollected).replace(u"\r\n"_s, u"\n"_s);
+    struct Case {
+        const char* name;
+        QString edited;
+    } cases[] = {
+        {"as the editor returns it", shown},
+        {"with CR LF", kCollected},
+        {"with CR", QString(kCollected).replace(u"\r\n"_s, u"\r"_s)},
+    };
+    for (const auto& c : cases) {
+        WriteLines(kFile);
+        const QByteArray before = Bytes();
+        const DayEntriesCollection collected = CollectDayEntries(path_, kDay);
+        EXPECT_TRUE(EditLeavesDayUnchanged(collected, c.edited)) << c.name;
+        ASSERT_TRUE(WriteBackDayEntries(path_, collected, c.edited).Ok()) << c.name;
+        EXPECT_EQ(Bytes(), before) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(ScheduleTempPath(path_))) << c.name;
+    }
+    // One character more, or the last line break taken away, is a change.
+    WriteLines(kFile);
+    const DayEntriesCollection collected = CollectDayEntries(path_, kDay);
+    EXPECT_FALSE(EditLeavesDayUnchanged(collected, shown + u"x"_s));
+    EXPECT_FALSE(EditLeavesDayUnchanged(collected, shown.chopped(1)));
 }
 
 TEST_F(DayEditTest, EntryExtentAtTheEdges) {

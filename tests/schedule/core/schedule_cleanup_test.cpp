@@ -1,6 +1,7 @@
 #include "schedule/core/schedule_cleanup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "tests/common/schedule/schedule_fixture.h"
@@ -86,8 +87,53 @@ TEST_F(ScheduleCleanupTest, KeptLinesKeepTheirBytes) {
     const CleanupResult result = CleanUpSchedule(path_, clock_source::Today());
     ASSERT_TRUE(result.error.Ok());
     EXPECT_EQ(result.removedEntries, 1);
-    EXPECT_EQ(Bytes(), odd + "\r\n" + odd + "\r\n");
-    EXPECT_EQ(Bytes(Folder() + "hozu.don"), "earlier, no line end\r\n97/01/01 old\r\nnote\r\n");
+    // Each line keeps its own end; only the last one, which had none, gets CR LF.
+    EXPECT_EQ(Bytes(), odd + "\n" + odd + "\r\n");
+    EXPECT_EQ(Bytes(Folder() + "hozu.don"), "earlier, no line end\r\n97/01/01 old\rnote\r\n");
+}
+
+// A line in the full one-time form whose first eight characters are no date
+// stays in the file, and it ends the removed entry before it: the lines after
+// it are no longer that entry's.
+TEST_F(ScheduleCleanupTest, FullFormLineThatIsNoDateEndsTheRemovedEntry) {
+    struct Case {
+        const char* name;
+        QStringList file;
+        QStringList kept;
+        QStringList archived;
+        int removed;
+    } cases[] = {
+        {"30 February",
+         {u"97/04/01 古い"_s, u"97/02/30 ありえない日"_s, u"その続き"_s},
+         {u"97/02/30 ありえない日"_s, u"その続き"_s},
+         {u"97/04/01 古い"_s},
+         1},
+        {"month 13",
+         {u"97/04/01 古い ▼"_s, u"補足"_s, u"96/13/01 ありえない月"_s, u"その続き"_s},
+         {u"96/13/01 ありえない月"_s, u"その続き"_s},
+         {u"97/04/01 古い ▼"_s, u"補足"_s},
+         1},
+        {"29 February in a year without it",
+         {u"97/04/01 古い"_s, u"97/02/29 平年"_s},
+         {u"97/02/29 平年"_s},
+         {u"97/04/01 古い"_s},
+         1},
+        // The same form with a real old date is an entry of its own and goes.
+        {"29 February in a leap year",
+         {u"97/04/01 古い"_s, u"96/02/29 閏日"_s, u"その続き"_s},
+         {},
+         {u"97/04/01 古い"_s, u"96/02/29 閏日"_s, u"その続き"_s},
+         2},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(ScheduleArchivePath(path_));
+        WriteLines(c.file);
+        const CleanupResult result = CleanUpSchedule(path_, clock_source::Today());
+        ASSERT_TRUE(result.error.Ok()) << c.name;
+        EXPECT_EQ(result.removedEntries, c.removed) << c.name;
+        EXPECT_EQ(Bytes(), Encoded(c.kept)) << c.name;
+        EXPECT_EQ(Bytes(ScheduleArchivePath(path_)), Encoded(c.archived)) << c.name;
+    }
 }
 
 TEST_F(ScheduleCleanupTest, FailuresLeaveBothFilesAsTheyWere) {

@@ -52,19 +52,19 @@ private slots:
         TwoWeekWindow w("97/05/10");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        Save(&w, "hozu_jogfrm.png");
+        Save(&w, "hozu_jogfrm.png", {"Label29", "Label1(5)", "Label2(5)", "List1(1)"});
 
         QTest::mouseClick(w.findChild<QLabel*>("Label1(8)"), Qt::LeftButton);
         QDialog* add = w.findChild<QDialog*>("Form1");
         QVERIFY(add);
         add->findChild<QPlainTextEdit*>("Text1")->setPlainText("打ち合わせ（新製品）");
         add->findChild<QPlainTextEdit*>("Text3")->setPlainText("場所：第二会議室\n担当：佐藤");
-        Save(add, "hozu_form1_add.png");
+        Save(add, "hozu_form1_add.png", {"Label1(0)", "Text1", "Label4(10)"});
 
         QTest::mouseClick(w.findChild<QLabel*>("Label29"), Qt::LeftButton);
         QDialog* change = w.findChild<QDialog*>("Form2");
         QVERIFY(change);
-        Save(change, "hozu_form2_change_date.png");
+        Save(change, "hozu_form2_change_date.png", {"Label1", "Label4(10)"});
         add->close();
         change->close();
 
@@ -72,19 +72,41 @@ private slots:
                           QPoint(5, 5));
         QDialog* edit = w.findChild<QDialog*>("Sed");
         QVERIFY(edit);
-        Save(edit, "hozu_sed_edit.png");
+        Save(edit, "hozu_sed_edit.png", {"Label1", "Text1"});
         edit->close();
     }
 
 private:
-    void Save(QWidget* window, const char* name) {
+    // Writes the window's picture. A picture of one colour, or one in which a
+    // control that holds text shows none (its area all one colour), fails.
+    void Save(QWidget* window, const char* name, const QStringList& withText) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QString path = QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name);
         const QImage image = window->grab().toImage();
         QCOMPARE(image.size(), window->size() * window->devicePixelRatio());
+        QVERIFY2(!IsUniform(image), name);
+        for (const QString& control : withText) {
+            const QWidget* child = window->findChild<QWidget*>(control);
+            QVERIFY2(child, qPrintable(control));
+            const qreal ratio = window->devicePixelRatio();
+            const QRect area(child->mapTo(window, QPoint(0, 0)) * ratio, child->size() * ratio);
+            QVERIFY2(!IsUniform(image.copy(area)),
+                     qPrintable(QLatin1String(name) + u' ' + control));
+        }
+        QFile::remove(path);
         QVERIFY(image.save(path));
-        QVERIFY(QFile(path).size() > 0);
+        QCOMPARE(QImage(path).size(), image.size());
+    }
+
+    static bool IsUniform(const QImage& image) {
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != first) return false;
+            }
+        }
+        return true;
     }
 
     QTemporaryDir home_;

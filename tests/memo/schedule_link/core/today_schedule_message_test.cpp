@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +47,20 @@ TEST(TodayScheduleMessage, ExactText) {
 
 TEST(TodayScheduleMessage, MissingFileIsSilent) {
     EXPECT_EQ(MessageFor({}, kToday, false), QString());
+}
+
+TEST(TodayScheduleMessage, UnreadableFileNamesTheFileAndTheReason) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("HOZU.DAT");
+    ASSERT_TRUE(QDir().mkdir(path));
+    const schedule::DueEntries due = schedule::DueScheduleEntries(path, kToday);
+    ASSERT_FALSE(due.error.Ok());
+    const QString text = deadline::UnreadableScheduleText(due.error);
+    EXPECT_TRUE(text.startsWith(
+        u"スケジュールファイルを読めなかったため、今日と明日のスケジュールを確認できませんでした。\r\n\r\n"_qs))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+    EXPECT_TRUE(text.contains(due.error.detail)) << text.toStdString();
 }
 
 }  // namespace
