@@ -169,6 +169,7 @@ private:
     void ApplyColumnGeometry(const memo::TitleColumnGeometry& geometry);
     void ApplyFont(QWidget* widget, const memo::FontSpec& font);
     void ShowTooltipPanel(QWidget* over, const QString& caption);
+    void KeepDeadlineInView();
 
     // Editing helpers
     void SetBoxText(QPlainTextEdit* box, const QString& text);

@@ -19,17 +19,20 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "common/platform/ui/window_frame.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
 
 // One test's world: its own program folder ($KANVO_HOME, also the current
-// folder), "now" fixed at 10 May 1997 12:30, a 1024 x 768 screen at 15 twips
-// per pixel, scripted prompts, and the main window under test.
+// folder) and per-user configuration folder, "now" fixed at 10 May 1997
+// 12:30, a 1024 x 768 screen at 15 twips per pixel, scripted prompts, and
+// the main window under test.
 class WindowFixture {
 public:
-    WindowFixture() {
+    WindowFixture() : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
         qputenv("KANVO_HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         ResetProgramDirForTesting();
         QDir::setCurrent(home_.path());
         clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(12, 30)));
@@ -44,12 +47,22 @@ public:
         clock_source::SetNowForTesting(std::nullopt);
         screen_source::SetScreenSizeForTesting(QSize());
         twips::SetTwipsPerPixelForTesting(0);
+        window_frame::SetMarginsForTesting(std::nullopt);
+        if (oldConfigHome_.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+        }
         qunsetenv("KANVO_HOME");
         ResetProgramDirForTesting();
     }
 
     QString Home() const { return home_.path(); }
     QString Path(const QString& name) const { return QDir(home_.path()).filePath(name); }
+    // The per-user settings file ($XDG_CONFIG_HOME/kanvo/Kanvo.ini).
+    QString UserSettingsPath() const {
+        return QDir(config_.path()).filePath(QStringLiteral("kanvo/Kanvo.ini"));
+    }
     ScriptedPrompts& Prompts() { return *prompts_; }
 
     // Writes `text` ("\n" line ends) as code page 932 with CR LF.
@@ -113,9 +126,18 @@ public:
     QRect Twips(const char* name) const {
         return twips::GeometryInTwips(Find<QWidget>(QLatin1String(name)));
     }
-    QRect WindowTwips() const {
-        return QRect(twips::FromPixels(window_->x()), twips::FromPixels(window_->y()),
-                     twips::FromPixels(window_->width()), twips::FromPixels(window_->height()));
+    // The window's outer rectangle, as the settings file keeps it.
+    QRect WindowTwips() const { return window_frame::OuterTwips(window_.get()); }
+    // The client area below the menu bar, where the controls stand.
+    QRect ClientTwips() const { return twips::GeometryInTwips(window_->centralWidget()); }
+    // Sizes the window so that its client area is width x height twips. The
+    // described window's is 8625 x 4110 at its reference size 8745 x 4800.
+    bool SetClientTwips(int width, int height) {
+        window_->LayoutMainWindow();  // so the menu bar has its place
+        const QSize client(twips::ToPixels(width), twips::ToPixels(height));
+        window_->resize(client.width(), client.height() + window_->centralWidget()->y());
+        if (!window_->isVisible()) window_->LayoutMainWindow();  // no resize event
+        return QTest::qWaitFor([&] { return window_->centralWidget()->size() == client; });
     }
 
     // Clicks a grid row as the user does (the press moves the current cell).
@@ -141,6 +163,8 @@ public:
 
 private:
     QTemporaryDir home_;
+    QTemporaryDir config_;
+    QByteArray oldConfigHome_;
     std::unique_ptr<ScriptedPrompts> prompts_;
     std::unique_ptr<MainWindow> window_;
 };
