@@ -20,12 +20,14 @@ bool Framed(const QWidget* window) {
 }
 
 // Waits for the window manager's frame of a window placed before it had one,
-// then places the window once more with that frame, and goes.
+// then places the window once more with that frame, and goes. A window
+// resized by someone else in between keeps the size it was given.
 class PlaceWhenFramed : public QObject {
 public:
     static constexpr const char* kName = "PlaceWhenFramed";
 
-    PlaceWhenFramed(QWidget* window, const QRect& outer) : QObject(window), outer_(outer) {
+    PlaceWhenFramed(QWidget* window, const QRect& outer)
+        : QObject(window), outer_(outer), placedSize_(window->size()) {
         setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
     }
@@ -36,16 +38,19 @@ public:
         if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
             window->isVisible() && Framed(window)) {
             window->removeEventFilter(this);
-            window->setGeometry(ClientFromOuter(
-                twips::ToPixels(outer_.x(), outer_.y(), outer_.width(), outer_.height()),
-                Margins(window)));
+            if (window->size() == placedSize_) {
+                window->setGeometry(ClientFromOuter(
+                    twips::ToPixels(outer_.x(), outer_.y(), outer_.width(), outer_.height()),
+                    Margins(window)));
+            }
             deleteLater();
         }
         return false;
     }
 
 private:
-    QRect outer_;
+    QRect outer_;       // twips
+    QSize placedSize_;  // the client size placing gave the window
 };
 
 }  // namespace
