@@ -222,6 +222,26 @@ QString UserSettingsDir() {
     return config + u"/kanvo"_s;
 }
 
+namespace {
+
+// Writable for this user (access check) and not made read-only (permission
+// bits): root passes every access check, so the bits decide for it.
+bool OpenForWriting(const QFileInfo& info) {
+    constexpr QFileDevice::Permissions kAnyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isWritable() && (info.permissions() & kAnyWrite);
+}
+
+}  // namespace
+
+bool SettingsReplaceableIn(const QString& folder) {
+    const QFileInfo dir(folder);
+    if (!dir.isDir() || !OpenForWriting(dir)) return false;
+    const QFileInfo file(FindNoCase(folder, kSettingsName));
+    if (!file.exists()) return true;
+    return file.isFile() && OpenForWriting(file);
+}
+
 SettingsLocation LocateSettings(const QString& programDir, bool programDirWritable,
                                 const QString& configDir) {
     const QString inProgramDir = FindNoCase(programDir, kSettingsName);
@@ -229,19 +249,39 @@ SettingsLocation LocateSettings(const QString& programDir, bool programDirWritab
     SettingsLocation location;
     location.writePath = programDirWritable ? inProgramDir : inConfigDir;
     const QString other = programDirWritable ? inConfigDir : inProgramDir;
-    if (QFileInfo::exists(location.writePath)) {
-        location.readPath = location.writePath;
-    } else if (QFileInfo::exists(other)) {
+    const QFileInfo written(location.writePath);
+    const QFileInfo otherFile(other);
+    // The settings saved last win: a close that could not write the usual
+    // file saved them in the other folder.
+    const bool otherIsNewer =
+        otherFile.isFile() &&
+        (!written.isFile() || otherFile.lastModified() > written.lastModified());
+    if (otherIsNewer) {
         location.readPath = other;
+    } else if (written.isFile()) {
+        location.readPath = location.writePath;
     }
     return location;
+}
+
+SettingsWriteResult SaveSettingsFile(const KanvoSettings& settings, const QString& path,
+                                     const QString& fallbackPath) {
+    SettingsWriteResult result;
+    result.error = WriteSettingsFile(path, settings, &result.unencodable);
+    if (result.error.Ok()) {
+        result.path = path;
+    } else if (!fallbackPath.isEmpty() && fallbackPath != path &&
+               WriteSettingsFile(fallbackPath, settings, &result.unencodable).Ok()) {
+        result.path = fallbackPath;
+    }
+    return result;
 }
 
 namespace {
 
 SettingsLocation CurrentLocation() {
     const QString dir = ProgramDir();
-    return LocateSettings(dir, QFileInfo(dir).isWritable(), UserSettingsDir());
+    return LocateSettings(dir, SettingsReplaceableIn(dir), UserSettingsDir());
 }
 
 }  // namespace
@@ -252,6 +292,10 @@ QString SettingsPath() {
 
 QString SettingsReadPath() {
     return CurrentLocation().readPath;
+}
+
+SettingsWriteResult SaveSettings(const KanvoSettings& settings) {
+    return SaveSettingsFile(settings, SettingsPath(), FindNoCase(UserSettingsDir(), kSettingsName));
 }
 
 }  // namespace memo

@@ -95,15 +95,21 @@ FileError WriteSettingsFile(const QString& path, const KanvoSettings& settings,
                             QString* unencodable = nullptr);
 
 // Where the settings file lives. Normally ProgramDir() + "Kanvo.ini" (an
-// existing file found whatever the case of its name). When ProgramDir() is
-// not writable the file lives in the per-user configuration folder
-// ($XDG_CONFIG_HOME/kanvo/Kanvo.ini, ~/.config/kanvo/Kanvo.ini on Linux).
-// SettingsPath() is where WriteSettings writes. SettingsReadPath() is that
-// file when it exists, else the other of the two when it exists (so a file
-// shipped in a read-only program folder is still read until the first
-// close writes the per-user one), else empty: no settings file.
+// existing file found whatever the case of its name). When that file cannot
+// be replaced (SettingsReplaceableIn is false) it lives in the per-user
+// configuration folder ($XDG_CONFIG_HOME/kanvo/Kanvo.ini, ~/.config/kanvo/
+// on Linux). SettingsPath() is where WriteSettings writes. SettingsReadPath()
+// is the file of the two that was saved last (so a file shipped in a
+// read-only program folder is read until the first close writes the
+// per-user one, and a close that had to fall back is read back), else empty.
 QString SettingsPath();
 QString SettingsReadPath();
+
+// True when a settings file in `folder` can be written there: the folder
+// takes new files, and a Kanvo.ini already in it is a regular file that is
+// writable, by the access check and by its permission bits alike (a file
+// the user made read-only stays as it is, even for root).
+bool SettingsReplaceableIn(const QString& folder);
 
 // The same decisions on given folders, for tests.
 struct SettingsLocation {
@@ -112,6 +118,19 @@ struct SettingsLocation {
 };
 SettingsLocation LocateSettings(const QString& programDir, bool programDirWritable,
                                 const QString& configDir);
+
+// WriteSettings at a close: the settings go to `path`; when that fails, to
+// `fallbackPath` (the per-user file) instead.
+struct SettingsWriteResult {
+    QString path;         // where the settings were saved; empty: nowhere
+    FileError error;      // why `path` of the call could not be written
+    QString unencodable;  // characters left out, as WriteSettingsFile lists them
+};
+SettingsWriteResult SaveSettingsFile(const KanvoSettings& settings, const QString& path,
+                                     const QString& fallbackPath);
+// SaveSettingsFile on SettingsPath(), falling back to the per-user folder.
+SettingsWriteResult SaveSettings(const KanvoSettings& settings);
+
 // $XDG_CONFIG_HOME/kanvo (or the platform's equivalent), without trailing "/".
 QString UserSettingsDir();
 

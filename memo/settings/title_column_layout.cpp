@@ -51,6 +51,17 @@ TitleColumnGeometry GeometryForMode(const QString& mode, bool atStartup) {
     return ApplyTitleColumnMode(TitleColumnGeometry{}, mode, atStartup).geometry;
 }
 
+StampShown StampShownAt(int column1Width) {
+    if (column1Width <= 1) return StampShown::Nothing;
+    return column1Width >= S + 700 ? StampShown::DateAndTime : StampShown::Date;
+}
+
+ColumnWidths FitStampColumn(ColumnWidths described, int neededStamp) {
+    if (described.stamp <= 1 || neededStamp <= described.stamp) return described;
+    const int grow = neededStamp - described.stamp;
+    return ColumnWidths{std::max(1, described.title - grow), neededStamp};
+}
+
 int BodyBoxWidth(const QString& mode, int dW) {
     if (mode == u"N1") return 4730 + dW;
     if (mode == u"N2") return 5430 + dW;
@@ -76,6 +87,11 @@ MainLayout ComputeMainLayout(int W, int H, const QString& mode, bool normalState
     layout.picture2Height = 2660 + dH;
     layout.bottomRowTop = 3740 + dH;
     return layout;
+}
+
+MainLayout ComputeClientLayout(int clientW, int clientH, const QString& mode, bool normalState) {
+    return ComputeMainLayout(clientW + kReferenceFrameWidth, clientH + kReferenceFrameHeight, mode,
+                             normalState);
 }
 
 WindowRect InitialWindowRect(int screenWidth, int screenHeight) {

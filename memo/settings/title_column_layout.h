@@ -40,6 +40,22 @@ TitleColumnChange ApplyTitleColumnMode(const TitleColumnGeometry& current, const
 // The same, starting from the start-up geometry.
 TitleColumnGeometry GeometryForMode(const QString& mode, bool atStartup);
 
+// What the stamp column shows at a described width: nothing (1 twip), the
+// date "yy/mm/dd" (S) or the whole "yy/mm/dd hh:nn" (S + 700 and wider).
+enum class StampShown { Nothing, Date, DateAndTime };
+StampShown StampShownAt(int column1Width);
+
+// Column widths (in any one unit) that show whole stamps: when the stamp
+// column is narrower than `neededStamp`, the text it shows in this font,
+// it grows to that, and the title column gives up as much (never below 1)
+// so that the two still fit the grid. A hidden stamp column stays hidden.
+struct ColumnWidths {
+    int title = 0;
+    int stamp = 0;
+    bool operator==(const ColumnWidths&) const = default;
+};
+ColumnWidths FitStampColumn(ColumnWidths described, int neededStamp);
+
 // Width of Text1 and Picture2: "N1" 4730 + dW, "N2" 5430 + dW, else 3700 + dW.
 int BodyBoxWidth(const QString& mode, int dW);
 
@@ -57,8 +73,21 @@ struct MainLayout {
     int grid2Height = 0;          // 3040 + dH
     int picture2Height = 0;       // 2660 + dH
     int bottomRowTop = 0;         // SSRibbon1(0..6) and HScroll1 top, 3740 + dH
+
+    bool operator==(const MainLayout&) const = default;
 };
 MainLayout ComputeMainLayout(int W, int H, const QString& mode, bool normalState);
+
+// The numbers above were drawn for a window whose outer size exceeds its
+// client area (below the menu bar) by a sizable frame, a caption and a
+// one-line menu bar: 120 twips across, 690 down. So at 8745 x 4800 the tab
+// strip ends at the client area's bottom edge. Frames differ between
+// desktops; laying out the client area as that window's keeps the controls
+// filling it whatever this desktop draws around it.
+constexpr int kReferenceFrameWidth = 120;
+constexpr int kReferenceFrameHeight = 690;
+// ComputeMainLayout for a client area of clientW x clientH twips.
+MainLayout ComputeClientLayout(int clientW, int clientH, const QString& mode, bool normalState);
 
 // Window rectangle in twips.
 struct WindowRect {

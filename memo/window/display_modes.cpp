@@ -1,10 +1,13 @@
 // Layout of the main window, the index display modes and the two fonts.
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextCursor>
 
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -25,6 +28,50 @@ void Adjust(QWidget* widget, const TwipsEdit& edit) {
     const QRect now = twips::GeometryInTwips(widget);
     twips::Place(widget, edit.left.value_or(now.x()), edit.top.value_or(now.y()),
                  edit.width.value_or(now.width()), edit.height.value_or(now.height()));
+}
+
+// The client area: the surface below the menu bar that holds the controls.
+// A window not shown yet has not laid it out for its current size.
+QSize ClientArea(QMainWindow* window) {
+    if (!window->isVisible()) {
+        window->layout()->invalidate();
+        window->layout()->activate();
+    }
+    return window->centralWidget()->size();
+}
+
+// The widest text the stamp column shows in the grid's font: every digit
+// drawn as the widest digit of the font.
+int StampTextPixels(const QTableWidget* grid, memo::StampShown shown) {
+    const QFontMetrics metrics(grid->font());
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    QString text = shown == memo::StampShown::DateAndTime ? QStringLiteral("00/00/00 00:00")
+                                                          : QStringLiteral("00/00/00");
+    text.replace(u'0', widest);
+    return metrics.horizontalAdvance(text);
+}
+
+// What a cell needs around its text: the item's text margin on each side
+// (the style's focus frame margin and one pixel) and the grid line.
+int CellPadding(const QTableWidget* grid) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return 2 * margin + (grid->showGrid() ? 1 : 0);
+}
+
+// The described column widths, the stamp column grown where its text would
+// be cut in the grid's font.
+void SetColumnWidths(QTableWidget* grid, const memo::TitleColumnGeometry& geometry) {
+    const memo::StampShown shown = memo::StampShownAt(geometry.column1Width);
+    const int needed =
+        shown == memo::StampShown::Nothing ? 0 : StampTextPixels(grid, shown) + CellPadding(grid);
+    const memo::ColumnWidths widths = memo::FitStampColumn(
+        {twips::ToPixels(geometry.column0Width), twips::ToPixels(geometry.column1Width)}, needed);
+    grid->setColumnWidth(0, widths.title);
+    grid->setColumnWidth(1, widths.stamp);
 }
 
 QFont ToQFont(const memo::FontSpec& stored) {
@@ -63,8 +110,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::LayoutMainWindow() {
     const bool normal =
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    const memo::MainLayout layout = memo::ComputeMainLayout(
-        twips::FromPixels(width()), twips::FromPixels(height()), settings_.titleColumnMode, normal);
+    const QSize client = ClientArea(this);
+    const memo::MainLayout layout = memo::ComputeClientLayout(twips::FromPixels(client.width()),
+                                                              twips::FromPixels(client.height()),
+                                                              settings_.titleColumnMode, normal);
     if (layout.tabStripSized) {
         Adjust(tabStrip1_, {.width = layout.tabStripWidth, .height = layout.tabStripHeight});
     }
@@ -80,8 +129,7 @@ void MainWindow::LayoutMainWindow() {
 
 void MainWindow::ApplyColumnGeometry(const memo::TitleColumnGeometry& geometry) {
     columns_ = geometry;
-    grid2_->setColumnWidth(0, twips::ToPixels(geometry.column0Width));
-    grid2_->setColumnWidth(1, twips::ToPixels(geometry.column1Width));
+    SetColumnWidths(grid2_, geometry);
     Adjust(grid2_, {.width = geometry.gridWidth});
     PlaceBodyLeft(geometry.bodyLeft);
 }
@@ -98,6 +146,16 @@ void MainWindow::ApplyTitleColumnMode(const QString& mode) {
     if (change.runLayout) LayoutMainWindow();
 }
 
+void MainWindow::KeepDeadlineInView() {
+    // The title box cannot grow: the register button and the new/close
+    // button hold its sides. A deadline memo whose title and stamp are wider
+    // than the box shows the end of its text, so the deadline stays whole.
+    QTextCursor end = text2_->textCursor();
+    end.movePosition(QTextCursor::End);
+    text2_->setTextCursor(end);
+    text2_->ensureCursorVisible();
+}
+
 void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& stored) {
     widget->setFont(ToQFont(stored));
     QPalette palette = widget->palette();
@@ -109,6 +167,7 @@ void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& stored) {
         const int rowHeight = QFontMetrics(widget->font()).height() + 4;
         grid2_->verticalHeader()->setMinimumSectionSize(rowHeight);
         grid2_->verticalHeader()->setDefaultSectionSize(rowHeight);
+        SetColumnWidths(grid2_, columns_);
     }
 }
 

@@ -149,6 +149,7 @@ private:
     void PlaceBodyLeft(int left);
     void ApplyColumnGeometry(const memo::TitleColumnGeometry& geometry);
     void ApplyFont(QWidget* widget, const memo::FontSpec& font);
+    void KeepDeadlineInView();
 
     // Editing helpers
     enum class UpdateOutcome { Updated, Gone, Failed };

@@ -9,6 +9,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "common/platform/ui/window_frame.h"
 #include "memo/store/memo_store.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
@@ -65,16 +66,16 @@ void MainWindow::Startup(const QString& commandLine) {
 void MainWindow::InitialPlacement() {
     const memo::WindowRect rect = memo::InitialWindowRect(
         screen_source::ScreenSizeTwips().width(), screen_source::ScreenSizeTwips().height());
-    move(twips::ToPixels(rect.left), twips::ToPixels(rect.top));
-    resize(twips::ToPixels(rect.width), twips::ToPixels(rect.height));
+    window_frame::PlaceOuterTwips(this, QRect(rect.left, rect.top, rect.width, rect.height));
 }
 
 void MainWindow::ReadSettingsStep() {
     memo::KanvoSettings start = settings_;
-    start.left = twips::FromPixels(x());
-    start.top = twips::FromPixels(y());
-    start.width = twips::FromPixels(width());
-    start.height = twips::FromPixels(height());
+    const QRect outer = window_frame::OuterTwips(this);
+    start.left = outer.x();
+    start.top = outer.y();
+    start.width = outer.width();
+    start.height = outer.height();
     start.titleColumns = columns_;
     const QString path = memo::SettingsReadPath();
     if (!path.isEmpty()) {
@@ -92,8 +93,7 @@ void MainWindow::ApplySettingsToWidgets() {
     const memo::WindowRect rect = memo::KeepOnScreen(
         memo::WindowRect{settings_.left, settings_.top, settings_.width, settings_.height},
         screen.width(), screen.height());
-    move(twips::ToPixels(rect.left), twips::ToPixels(rect.top));
-    resize(twips::ToPixels(rect.width), twips::ToPixels(rect.height));
+    window_frame::PlaceOuterTwips(this, QRect(rect.left, rect.top, rect.width, rect.height));
     ApplyColumnGeometry(settings_.titleColumns);
     menu_.autoIndent->setChecked(settings_.autoIndent);
     ApplyFont(grid2_, settings_.gridFont);
@@ -106,18 +106,26 @@ QString MainWindow::SettingsFilePath() const {
 }
 
 bool MainWindow::WriteSettings() {
-    settings_.left = twips::FromPixels(x());
-    settings_.top = twips::FromPixels(y());
-    settings_.width = twips::FromPixels(width());
-    settings_.height = twips::FromPixels(height());
-    QString unencodable;
-    const QString path = memo::SettingsPath();
-    const FileError error = memo::WriteSettingsFile(path, settings_, &unencodable);
-    if (!error.Ok()) {
+    // The outer rectangle, frame included, as Windows kept it.
+    const QRect outer = window_frame::OuterTwips(this);
+    settings_.left = outer.x();
+    settings_.top = outer.y();
+    settings_.width = outer.width();
+    settings_.height = outer.height();
+    const memo::SettingsWriteResult saved = memo::SaveSettings(settings_);
+    if (saved.path.isEmpty()) {
         Prompts().Warn(
-            QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(error.ToString()));
+            QStringLiteral("設定ファイルを書き込めませんでした。\n%1").arg(saved.error.ToString()));
         return false;
     }
+    if (!saved.error.Ok()) {
+        // Saved in the per-user folder, where the next start reads it.
+        Prompts().Message(
+            QStringLiteral("設定ファイルを書き込めなかったため、%1 に保存しました。\n%2")
+                .arg(QDir::toNativeSeparators(saved.path), saved.error.ToString()),
+            QStringLiteral("Kanvo"), PromptButtons::Ok, PromptIcon::Information);
+    }
+    const QString& unencodable = saved.unencodable;
     if (!unencodable.isEmpty()) {
         Prompts().Warn(QStringLiteral("次の文字は設定ファイルに保存できないため、その設定は"
                                       "保存しませんでした：%1")

@@ -79,6 +79,7 @@ void MainWindow::ShowSelectedMemo() {
             SetBoxText(text2_, title.startsWith(QStringLiteral("〆"))
                                    ? title + QLatin1Char(' ') + stamp
                                    : title);
+            if (title.startsWith(QStringLiteral("〆"))) KeepDeadlineInView();
             body = found.body;
             SetBoxText(text1_, edit_rules::ToBoxText(body));
         }

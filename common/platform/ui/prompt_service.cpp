@@ -1,6 +1,7 @@
 #include "common/platform/ui/prompt_service.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -74,34 +75,28 @@ public:
         return FileDialog(title, folder, filter, filterIndex, QFileDialog::AcceptSave);
     }
     std::optional<FontChoice> ChooseFont(const FontChoice& initial, const QString& title) override {
-        bool ok = false;
-        const QFont font =
-            QFontDialog::getFont(&ok, initial.font, QApplication::activeWindow(), title);
-        if (!ok) return std::nullopt;
-        return FontChoice{font, initial.color};
+        // The font dialog has no colour, so the colour dialog follows it;
+        // cancelling either one ends the choice with nothing changed.
+        QFontDialog fontDialog(initial.font, QApplication::activeWindow());
+        fontDialog.setObjectName(QStringLiteral("FontDialog"));
+        fontDialog.setWindowTitle(title);
+        if (fontDialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont font = fontDialog.selectedFont();
+
+        QColorDialog colourDialog(initial.color, QApplication::activeWindow());
+        colourDialog.setObjectName(QStringLiteral("ColorDialog"));
+        colourDialog.setWindowTitle(QStringLiteral("%1 - 色").arg(title));
+        if (colourDialog.exec() != QDialog::Accepted) return std::nullopt;
+        return FontChoice{font, colourDialog.selectedColor()};
     }
 
 private:
-    // Filters come as "Text (*.KVN)|*.KVN|All (*.*)|*.*"-style pairs or Qt's ";;" form.
-    static QStringList QtFilters(const QString& filter) {
-        if (filter.contains(u'|')) {
-            const QStringList parts = filter.split(u'|');
-            QStringList out;
-            for (int i = 0; i + 1 < parts.size(); i += 2) {
-                QString patterns = parts[i + 1];
-                patterns.replace(u';', u' ');
-                out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-            }
-            return out;
-        }
-        return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    }
     std::optional<QString> FileDialog(const QString& title, const QString& folder,
                                       const QString& filter, int* filterIndex,
                                       QFileDialog::AcceptMode mode) {
         QFileDialog dialog(QApplication::activeWindow(), title, folder);
         dialog.setAcceptMode(mode);
-        const QStringList filters = QtFilters(filter);
+        const QStringList filters = FileDialogFilters(filter);
         dialog.setNameFilters(filters);
         if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size()) {
             dialog.selectNameFilter(filters[*filterIndex - 1]);
@@ -125,7 +120,34 @@ QString& ProgramTitleStore() {
     static QString title;
     return title;
 }
+// "*.txt;*.doc", "*.txt *.doc" -> "*.txt *.doc".
+QString PatternList(QString patterns) {
+    patterns.replace(u';', u' ');
+    return patterns.split(u' ', Qt::SkipEmptyParts).join(u' ');
+}
+
 }  // namespace
+
+QStringList FileDialogFilters(const QString& filter) {
+    if (!filter.contains(u'|')) return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        const QString patterns = PatternList(parts[i + 1]);
+        // Stored filters usually name their patterns already ("Kanvo File
+        // (*.KVN)"). The dialog reads the patterns from the last brackets, so
+        // a name ending in the same patterns keeps them there, once.
+        const qsizetype open = name.lastIndexOf(u'(');
+        const bool named = open >= 0 && name.endsWith(u')') &&
+                           PatternList(name.mid(open + 1, name.size() - open - 2))
+                                   .compare(patterns, Qt::CaseInsensitive) == 0;
+        const QString lead = named ? name.left(open).trimmed() : name;
+        out << (lead.isEmpty() ? QStringLiteral("(%1)").arg(patterns)
+                               : QStringLiteral("%1 (%2)").arg(lead, patterns));
+    }
+    return out;
+}
 
 void SetProgramTitle(const QString& title) {
     ProgramTitleStore() = title;

@@ -31,6 +31,7 @@ public:
                                                 const QString& filter, int* filterIndex) = 0;
     virtual std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                                 const QString& filter, int* filterIndex) = 0;
+    // The real one shows the font dialog, then the colour dialog.
     virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial,
                                                  const QString& title) = 0;
 
@@ -44,6 +45,11 @@ public:
 // "Hozu"), set once by its main window.
 void SetProgramTitle(const QString& title);
 QString ProgramTitle();
+
+// Name filters for a file dialog from "Name (*.X)|*.X|All (*.*)|*.*|"-style
+// pairs (";" between patterns), or from Qt's "Name (*.x);;..." form. Each
+// entry names its patterns once: a name that already ends in them is kept.
+QStringList FileDialogFilters(const QString& filter);
 
 // The service in force; the real dialogs unless a test installed another.
 PromptService& Prompts();

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -217,7 +218,85 @@ private slots:
         QVERIFY(!FindWindowByCaption(QStringLiteral("Hozu")));
     }
 
+    // The README's main command builds only the targets it names; building
+    // them must make every file the programs ship, the help memo file
+    // first, and the sound player kanvo starts.
+    void MainCommandBuildsWhatTheProgramsShip() {
+        if (QStringLiteral(KANVO_GENERATOR) != QStringLiteral("Ninja"))
+            QSKIP("the build graph is read through ninja");
+        const QStringList targets = RunKanvoTargets();
+        QVERIFY2(!targets.isEmpty(), "scripts/run-kanvo names no --target");
+        QProcess ninja;
+        ninja.start(QStringLiteral(KANVO_MAKE_PROGRAM),
+                    QStringList{QStringLiteral("-C"), QStringLiteral(KANVO_BUILD_DIR),
+                                QStringLiteral("-t"), QStringLiteral("commands")} +
+                        targets);
+        QVERIFY(ninja.waitForFinished(60000));
+        QCOMPARE(ninja.exitCode(), 0);
+        const QString commands = QString::fromLocal8Bit(ninja.readAllStandardOutput());
+        for (const QString& made :
+             {QStringLiteral("bin/data/KanvoHLP.KVN"), QStringLiteral("bin/kanvo-sound")}) {
+            QVERIFY2(
+                commands.contains(made),
+                qPrintable(
+                    QStringLiteral("building %1 does not make %2").arg(targets.join(u' '), made)));
+        }
+    }
+
+    // The program as that command leaves it: started from its build folder
+    // with a fresh home and no KANVO_HOME, it installs the help memo file
+    // into the per-user data folder, where ﾍﾙﾌﾟ looks for it.
+    void FirstStartInstallsTheHelpFile() {
+        const QString bin = QFileInfo(QStringLiteral(KANVO_EXE)).absolutePath();
+        const QByteArray shipped = ReadBytes(bin + QStringLiteral("/data/KanvoHLP.KVN"));
+        QVERIFY2(!shipped.isEmpty(), "the build left no help memo file beside kanvo");
+        // A settings or memo file there would make the build folder the
+        // program folder (a folder carried over as it was).
+        for (const char* name : {"Kanvo.ini", "KANVO.KVN"})
+            QVERIFY(!QFileInfo::exists(FindNoCase(bin, QLatin1String(name))));
+
+        QTemporaryDir freshHome;
+        QVERIFY(freshHome.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"KANVO_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "KANVO_LAUNCH_STANDIN"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), freshHome.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KANVO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+        kanvo_.setProcessEnvironment(env);
+        kanvo_.setWorkingDirectory(freshHome.path());
+        kanvo_.setProcessChannelMode(QProcess::SeparateChannels);
+        kanvo_.start(QStringLiteral(KANVO_EXE), {});
+        QVERIFY(kanvo_.waitForFinished(60000));
+        QCOMPARE(kanvo_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kanvo_.exitCode(), 0);
+        QCOMPARE(kanvo_.readAllStandardOutput(), QByteArray("shown\n"));
+
+        const QString installed =
+            freshHome.filePath(QStringLiteral(".local/share/kanvo/KanvoHLP.KVN"));
+        QVERIFY2(QFileInfo::exists(installed), qPrintable(installed));
+        QCOMPARE(ReadBytes(installed), shipped);
+    }
+
 private:
+    // The targets scripts/run-kanvo builds ("--target kanvo hozu").
+    static QStringList RunKanvoTargets() {
+        const QString script =
+            QString::fromUtf8(ReadBytes(QStringLiteral(KANVO_SOURCE_DIR "/scripts/run-kanvo")));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^cmake --build .* --target ([\\w ./-]+)$"),
+                               QRegularExpression::MultilineOption)
+                .match(script);
+        if (!match.hasMatch()) return {};
+        QStringList targets;
+        for (const QString& word : match.captured(1).split(u' ', Qt::SkipEmptyParts)) {
+            if (word.startsWith(u'-')) break;
+            targets << word;
+        }
+        return targets;
+    }
+
     QProcessEnvironment ChildEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KANVO_HOME"), home_->path());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -274,34 +275,127 @@ TEST_F(SettingsFileTest, WriteMakesTheUserSettingsFolder) {
 TEST_F(SettingsFileTest, LocationPrefersTheFileWhereItWillBeWritten) {
     const QString program = Path(u"program"_s);
     const QString config = Path(u"config"_s);
+    enum Newer { Same, ProgramNewer, ConfigNewer };
     const struct {
         bool writable;
         const char* inProgram;  // name of the file present there, or null
         const char* inConfig;
+        Newer newer;
         QString write;
         QString read;
     } cases[] = {
-        {true, nullptr, nullptr, u"program/Kanvo.ini"_s, {}},
-        {true, "KANVO.INI", nullptr, u"program/KANVO.INI"_s, u"program/KANVO.INI"_s},
-        {true, nullptr, "Kanvo.ini", u"program/Kanvo.ini"_s, u"config/Kanvo.ini"_s},
-        {true, "Kanvo.ini", "Kanvo.ini", u"program/Kanvo.ini"_s, u"program/Kanvo.ini"_s},
-        {false, nullptr, nullptr, u"config/Kanvo.ini"_s, {}},
-        {false, "Kanvo.ini", nullptr, u"config/Kanvo.ini"_s, u"program/Kanvo.ini"_s},
-        {false, "Kanvo.ini", "Kanvo.ini", u"config/Kanvo.ini"_s, u"config/Kanvo.ini"_s},
+        {true, nullptr, nullptr, Same, u"program/Kanvo.ini"_s, {}},
+        {true, "KANVO.INI", nullptr, Same, u"program/KANVO.INI"_s, u"program/KANVO.INI"_s},
+        {true, nullptr, "Kanvo.ini", Same, u"program/Kanvo.ini"_s, u"config/Kanvo.ini"_s},
+        {true, "Kanvo.ini", "Kanvo.ini", Same, u"program/Kanvo.ini"_s, u"program/Kanvo.ini"_s},
+        {true, "Kanvo.ini", "Kanvo.ini", ProgramNewer, u"program/Kanvo.ini"_s,
+         u"program/Kanvo.ini"_s},
+        // The last close could not write the program folder's file and fell back.
+        {true, "Kanvo.ini", "Kanvo.ini", ConfigNewer, u"program/Kanvo.ini"_s,
+         u"config/Kanvo.ini"_s},
+        {false, nullptr, nullptr, Same, u"config/Kanvo.ini"_s, {}},
+        {false, "Kanvo.ini", nullptr, Same, u"config/Kanvo.ini"_s, u"program/Kanvo.ini"_s},
+        {false, "Kanvo.ini", "Kanvo.ini", Same, u"config/Kanvo.ini"_s, u"config/Kanvo.ini"_s},
+        {false, "Kanvo.ini", "Kanvo.ini", ProgramNewer, u"config/Kanvo.ini"_s,
+         u"program/Kanvo.ini"_s},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.writable << " " << (c.inProgram ? c.inProgram : "-")
-                                        << " " << (c.inConfig ? c.inConfig : "-"));
+        SCOPED_TRACE(testing::Message()
+                     << c.writable << " " << (c.inProgram ? c.inProgram : "-") << " "
+                     << (c.inConfig ? c.inConfig : "-") << " " << c.newer);
         QDir(program).removeRecursively();
         QDir(config).removeRecursively();
         QDir().mkpath(program);
         QDir().mkpath(config);
-        if (c.inProgram) WriteBytes(program + u'/' + QString::fromLatin1(c.inProgram), "[Kanvo]");
-        if (c.inConfig) WriteBytes(config + u'/' + QString::fromLatin1(c.inConfig), "[Kanvo]");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        const auto put = [&](const QString& path, bool older) {
+            WriteBytes(path, "[Kanvo]");
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(
+                file.setFileTime(older ? old : old.addSecs(60), QFileDevice::FileModificationTime));
+        };
+        if (c.inProgram)
+            put(program + u'/' + QString::fromLatin1(c.inProgram), c.newer == ConfigNewer);
+        if (c.inConfig)
+            put(config + u'/' + QString::fromLatin1(c.inConfig), c.newer == ProgramNewer);
         const SettingsLocation where = LocateSettings(program, c.writable, config);
         EXPECT_EQ(where.writePath, Path(c.write));
         EXPECT_EQ(where.readPath, c.read.isEmpty() ? QString() : Path(c.read));
     }
+}
+
+// Root passes every access check, so a settings file or folder made
+// read-only is told by its permission bits; a folder in the file's place
+// cannot be replaced by anyone.
+TEST_F(SettingsFileTest, ReplaceableOnlyWhereTheFileCanBeWritten) {
+    const QString folder = Path(u"program"_s);
+    const QString ini = folder + u"/Kanvo.ini"_s;
+    const struct {
+        const char* what;
+        int folderMode;  // octal, as chmod takes it
+        int file;        // 0 none, 1 regular, 2 folder
+        int fileMode;
+        bool replaceable;
+    } cases[] = {
+        {"empty folder", 0755, 0, 0, true},
+        {"ordinary file", 0755, 1, 0644, true},
+        {"file at mode 444", 0755, 1, 0444, false},
+        {"folder named Kanvo.ini", 0755, 2, 0, false},
+        {"folder at mode 555", 0555, 0, 0, false},
+        {"folder at mode 555 with a file", 0555, 1, 0644, false},
+    };
+    // Qt's flags keep each octal digit in a nibble, the owner's twice (as
+    // owner and as the current user).
+    const auto chmod = [](const QString& path, int octal) {
+        const int owner = (octal >> 6) & 7, group = (octal >> 3) & 7, other = octal & 7;
+        return QFile::setPermissions(
+            path, QFileDevice::Permissions((owner << 12) | (owner << 8) | (group << 4) | other));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        chmod(folder, 0755);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.file == 1) {
+            WriteBytes(ini, "[Kanvo]\r\n");
+            ASSERT_TRUE(chmod(ini, c.fileMode));
+        } else if (c.file == 2) {
+            ASSERT_TRUE(QDir().mkpath(ini));
+        }
+        ASSERT_TRUE(chmod(folder, c.folderMode));
+        EXPECT_EQ(SettingsReplaceableIn(folder), c.replaceable);
+        chmod(folder, 0755);
+    }
+    EXPECT_FALSE(SettingsReplaceableIn(Path(u"missing"_s)));
+}
+
+TEST_F(SettingsFileTest, SavingFallsBackToTheSecondPlace) {
+    KanvoSettings s;
+    s.left = 1500;
+    const QString usual = Path(u"program/Kanvo.ini"_s);
+    const QString fallback = Path(u"config/kanvo/Kanvo.ini"_s);
+    QDir().mkpath(Path(u"program"_s));
+
+    SettingsWriteResult saved = SaveSettingsFile(s, usual, fallback);
+    EXPECT_EQ(saved.path, usual);
+    EXPECT_TRUE(saved.error.Ok());
+    EXPECT_FALSE(QFile::exists(fallback));
+
+    // A folder stands where the file should be replaced.
+    QFile::remove(usual);
+    ASSERT_TRUE(QDir().mkpath(usual));
+    saved = SaveSettingsFile(s, usual, fallback);
+    EXPECT_EQ(saved.path, fallback);
+    EXPECT_EQ(saved.error.path, usual);
+    EXPECT_FALSE(saved.error.Ok());
+    EXPECT_TRUE(ReadBytes(fallback).contains("Left= 1500\r\n"));
+
+    // Nowhere to go: a file stands where the per-user folder should be.
+    WriteBytes(Path(u"blocker"_s), "x");
+    saved = SaveSettingsFile(s, usual, Path(u"blocker/kanvo/Kanvo.ini"_s));
+    EXPECT_TRUE(saved.path.isEmpty());
+    EXPECT_EQ(saved.error.path, usual);
 }
 
 TEST_F(SettingsFileTest, SettingsPathIsInTheProgramFolder) {

@@ -144,6 +144,45 @@ TEST(ComputeMainLayout, SmallWindowsMoveOnlyTheTabStrip) {
     EXPECT_EQ(tiny.tabStripHeight, 0);
 }
 
+// The client area is laid out as the described window's: whatever frame
+// this desktop draws, the tab strip reaches the client area's bottom edge.
+TEST(ComputeClientLayout, TabStripFillsTheClientArea) {
+    for (const int clientW : {8625, 8745, 12000}) {
+        for (const int clientH : {4110, 4425, 7000}) {
+            SCOPED_TRACE(testing::Message() << clientW << " x " << clientH);
+            const MainLayout l = ComputeClientLayout(clientW, clientH, u""_s, true);
+            EXPECT_EQ(480 + l.tabStripHeight, clientH);
+            EXPECT_EQ(60 + l.tabStripWidth, clientW - 70);
+            EXPECT_EQ(960 + l.grid2Height, clientH - 110);
+            EXPECT_EQ(l, ComputeMainLayout(clientW + 120, clientH + 690, u""_s, true));
+        }
+    }
+}
+
+TEST(StampColumn, WhatItShowsAndHowItGrows) {
+    EXPECT_EQ(StampShownAt(1), StampShown::Nothing);
+    EXPECT_EQ(StampShownAt(kStampColumnWidth), StampShown::Date);
+    EXPECT_EQ(StampShownAt(kStampColumnWidth + 700), StampShown::DateAndTime);
+    const struct {
+        ColumnWidths described;
+        int needed;
+        ColumnWidths fitted;
+    } cases[] = {
+        {{213, 69}, 60, {213, 69}},  // the text fits: the described widths
+        {{213, 69}, 69, {213, 69}},  // exactly
+        {{213, 69}, 72, {210, 72}},  // grows, the title column gives as much
+        {{167, 115}, 121, {161, 121}}, {{282, 1}, 72, {282, 1}},  // a hidden stamp stays hidden
+        {{3, 69}, 80, {1, 80}},                                   // the title column keeps one unit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.described.title << "+" << c.described.stamp << " needs " << c.needed);
+        const ColumnWidths got = FitStampColumn(c.described, c.needed);
+        EXPECT_EQ(got.title, c.fitted.title);
+        EXPECT_EQ(got.stamp, c.fitted.stamp);
+    }
+}
+
 TEST(WindowPlacement, CentredStartAndKeptOnScreen) {
     const int sw = 15360;  // 1024 x 768 at 15 twips per pixel
     const int sh = 11520;

@@ -1,7 +1,11 @@
 // The five index display modes (from the menu and from the settings file),
 // the resize rule and the two font commands.
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QStyle>
 #include <QTest>
 
+#include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/window/window_fixture.h"
 
 namespace {
@@ -24,10 +28,18 @@ class DisplayTest : public QObject {
 private:
     std::unique_ptr<WindowFixture> f_;
 
+    // The described geometry at the reference client area. The stamp column
+    // may be wider than described where the grid's font needs it (see
+    // stampColumnShowsWholeStamps); the title column then gives up as much.
     void CheckGeometry(const Geometry& g) {
         IndexGrid* grid = f_->Grid2();
-        QCOMPARE_TWIPS(twips::FromPixels(grid->columnWidth(0)), g.column0);
-        QCOMPARE_TWIPS(twips::FromPixels(grid->columnWidth(1)), g.column1);
+        QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1),
+                 twips::ToPixels(g.column0) + twips::ToPixels(g.column1));
+        if (g.column1 == 1) {
+            QCOMPARE(grid->columnWidth(1), twips::ToPixels(1));
+        } else {
+            QVERIFY(grid->columnWidth(1) >= twips::ToPixels(g.column1));
+        }
         QCOMPARE_TWIPS(f_->Twips("Grid2").width(), g.gridWidth);
         for (const char* box : {"Text1", "Picture2"}) {
             QCOMPARE_TWIPS(f_->Twips(box).x(), g.bodyLeft);
@@ -60,6 +72,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(Geometry, geometry);
         MainWindow* w = f_->Start();
+        QVERIFY(f_->SetClientTwips(8625, 4110));
         // Start from the narrowest index so every mode has to move the boxes.
         f_->Action("mnNon2")->trigger();
         f_->Window()->findChild<QAction*>(item)->trigger();
@@ -94,6 +107,7 @@ private slots:
         WindowFixture::WriteCp932(f_->Path(QStringLiteral("Kanvo.ini")),
                                   QStringLiteral("[Kanvo]\nWidth=8745\n") + line + "\n");
         MainWindow* w = f_->Start();
+        QVERIFY(f_->SetClientTwips(8625, 4110));
         QCOMPARE(w->TitleColumnMode(), mode);
         CheckGeometry(geometry);
     }
@@ -102,6 +116,7 @@ private slots:
         WindowFixture::WriteCp932(f_->Path(QStringLiteral("Kanvo.ini")),
                                   QStringLiteral("TimeStamp=N1\n"));
         f_->Start();
+        QVERIFY(f_->SetClientTwips(8625, 4110));
         CheckGeometry({3199, 1, 3560, 3760, 4730});
         f_->Action("mnNon1")->trigger();
         CheckGeometry({3199, 1, 3550, 3710, 4730});
@@ -111,8 +126,9 @@ private slots:
     }
 
     void resizingMovesTheControlsUntilTheWindowIsTooSmall() {
-        MainWindow* w = f_->StartShown();
-        w->resize(twips::ToPixels(9645), twips::ToPixels(5400));  // dW 900, dH 600
+        f_->StartShown();
+        // The client area of a window of 9645 x 5400: dW 900, dH 600.
+        QVERIFY(f_->SetClientTwips(9645 - 120, 5400 - 690));
         QCOMPARE_TWIPS(f_->Twips("TabStrip1").width(), 9645 - 250);
         QCOMPARE_TWIPS(f_->Twips("TabStrip1").height(), 5400 - 1170);
         QCOMPARE_TWIPS(f_->Twips("SSCommand3").x(), 8750);
@@ -125,7 +141,7 @@ private slots:
         QCOMPARE_TWIPS(f_->Twips("SSRibbon1(6)").y(), 4340);
 
         // At width 5745 only the tab strip follows.
-        w->resize(twips::ToPixels(5745), twips::ToPixels(5400));
+        QVERIFY(f_->SetClientTwips(5745 - 120, 5400 - 690));
         QCOMPARE_TWIPS(f_->Twips("TabStrip1").width(), 5745 - 250);
         QCOMPARE_TWIPS(f_->Twips("SSCommand3").x(), 8750);
         QCOMPARE_TWIPS(f_->Twips("Text1").width(), 4600);
@@ -169,6 +185,82 @@ private slots:
         f_->Prompts().Font(std::nullopt);
         f_->Action("mnMFont")->trigger();
         QCOMPARE(f_->Text1()->font().pointSizeF(), 14.0);
+    }
+
+    // The stamp column shows whole stamps in the grid's font: the date in the
+    // date view (without the time), date and time in the date-and-time view.
+    // A font they fit keeps the described widths; a larger one widens the
+    // stamp column and narrows the title column by as much.
+    void stampColumnShowsWholeStamps_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("pointSize");
+        for (const char* item : {"mnD", "mnDT"}) {
+            for (const int size : {6, 12, 20}) {
+                QTest::addRow("%s, %d points", item, size) << QString::fromLatin1(item) << size;
+            }
+        }
+    }
+    void stampColumnShowsWholeStamps() {
+        QFETCH(QString, item);
+        QFETCH(int, pointSize);
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
+                                  QStringLiteral("[買い物] 97/08/28 18:48\n牛乳\n"
+                                                 "[予定] 00/10/10 10:10\n会議\n"));
+        MainWindow* w = f_->Start();
+        QFont font(QStringLiteral("IPAMincho"));
+        font.setPointSize(pointSize);
+        f_->Prompts().Font(FontChoice{font, QColor()});
+        f_->Action("mnTFont")->trigger();
+        w->MenuAction(item)->trigger();
+
+        IndexGrid* grid = f_->Grid2();
+        const bool dateOnly = item == QStringLiteral("mnD");
+        const int described0 = twips::ToPixels(dateOnly ? 3200 : 2500);
+        const int described1 = twips::ToPixels(dateOnly ? 1030 : 1730);
+        const QFontMetrics metrics(grid->font());
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QString stamp = grid->item(row, 1)->text();
+            const QString shown = dateOnly ? stamp.left(8) : stamp;
+            // The cell without its grid line, the text between its margins.
+            const int room = grid->visualRect(grid->model()->index(row, 1)).width() - 2 * margin;
+            QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(shown));
+            // Grown just enough, the column leaves the time out of the date view.
+            if (dateOnly && grid->columnWidth(1) > described1)
+                QVERIFY(metrics.horizontalAdvance(stamp.left(11)) > room + margin);
+        }
+        QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), described0 + described1);
+        if (pointSize == 6) QCOMPARE(grid->columnWidth(1), described1);
+        if (pointSize == 20) QVERIFY(grid->columnWidth(1) > described1);
+    }
+
+    // The real dialogs, not the scripted prompt: the colour chosen after the
+    // font reaches the grid and the stored title font.
+    void titleColourComesFromTheRealDialogs() {
+        MainWindow* w = f_->Start();
+        ModalDriver driver({
+            [](QWidget* dialog) {
+                if (!qobject_cast<QFontDialog*>(dialog)) return false;
+                QMetaObject::invokeMethod(dialog, "accept");
+                return true;
+            },
+            [](QWidget* dialog) {
+                auto* colours = qobject_cast<QColorDialog*>(dialog);
+                if (!colours) return false;
+                colours->setCurrentColor(QColor(0, 0x80, 0));
+                colours->accept();
+                return true;
+            },
+        });
+        InstallPrompts(nullptr);
+        f_->Action("mnTFont")->trigger();
+        InstallPrompts(&f_->Prompts());
+        QCOMPARE(driver.Seen().size(), 2);
+        QCOMPARE(driver.Refused(), 0);
+        QCOMPARE(w->GridFont().color, 0x8000u);
+        QCOMPARE(f_->Grid2()->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+        QCOMPARE(w->Text1Font(), w->Text2Font());
+        QCOMPARE(w->Text1Font().color, 0x80000008u);
     }
 };
 

@@ -2,6 +2,7 @@
 // widgets, the controls and menus, the tooltip panel, the grid drag, the
 // external editor and the about box.
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -43,6 +44,7 @@ private:
 private slots:
     void init() { f_ = std::make_unique<WindowFixture>(); }
     void cleanup() {
+        SetFileFaultHook({});
         qunsetenv("KANVO_LAUNCH_STANDIN");
         f_.reset();
     }
@@ -61,10 +63,14 @@ private slots:
         QTest::newRow("SSCommand4") << "SSCommand4" << QRect(2940, 60, 375, 375);
         QTest::newRow("Image3(8)") << "Image3(8)" << QRect(3360, 60, 375, 375);
     }
+    // At the reference size the described window's client area is 8625 x
+    // 4110 twips (its frame, caption and menu bar take 120 and 690); given
+    // that client area, the controls stand where they were drawn.
     void controlsStandAtTheReferenceSize() {
         QFETCH(QString, name);
         QFETCH(QRect, twips);
         f_->Start();
+        QVERIFY(f_->SetClientTwips(8625, 4110));
         QWidget* widget = f_->Find<QWidget>(name);
         QVERIFY2(widget, qPrintable(name));
         const QRect got = twips::GeometryInTwips(widget);
@@ -224,6 +230,128 @@ private slots:
         QVERIFY(f_->Prompts().Records().isEmpty());
     }
 
+    // Left, Top, Width and Height are the outer rectangle, frame included, as
+    // Windows keeps them: the client area is that less the frame (here one
+    // the window manager stands in for), and the controls fill the client
+    // area down to its bottom edge.
+    void settingsHoldTheOuterRectangle_data() {
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<bool>("framedAfterShowing");
+        QTest::newRow("no frame (offscreen)") << QMargins() << false;
+        QTest::newRow("frame known before placing") << QMargins(4, 23, 4, 4) << false;
+        QTest::newRow("frame known once shown") << QMargins(3, 30, 3, 3) << true;
+    }
+    void settingsHoldTheOuterRectangle() {
+        QFETCH(QMargins, frame);
+        QFETCH(bool, framedAfterShowing);
+        WindowFixture::WriteCp932(IniPath(),
+                                  QStringLiteral("[Kanvo]\nLeft= 1500\nTop= 1200\nWidth= 8745\n"
+                                                 "Height= 4800\n"));
+        if (!framedAfterShowing) window_frame::SetMarginsForTesting(frame);
+        MainWindow* w = f_->Start();
+        if (framedAfterShowing) window_frame::SetMarginsForTesting(frame);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect outer = twips::ToPixels(1500, 1200, 8745, 4800);
+        QTRY_COMPARE(w->geometry(), window_frame::ClientFromOuter(outer, frame));
+        QCOMPARE(f_->WindowTwips(), QRect(1500, 1200, 8745, 4800));
+
+        // No band below the tab strip or beside it.
+        const QRect client = f_->ClientTwips();
+        const QRect tabs = f_->Twips("TabStrip1");
+        QCOMPARE_TWIPS(tabs.y() + tabs.height(), client.height());
+        QVERIFY(tabs.x() + tabs.width() <= client.width());
+        QVERIFY(client.width() - (tabs.x() + tabs.width()) <= 120);
+        const QRect grid = f_->Twips("Grid2");
+        QCOMPARE_TWIPS(tabs.y() + tabs.height() - (grid.y() + grid.height()), 110);
+
+        QVERIFY(w->close());
+        const QString written = WindowFixture::ReadCp932(IniPath());
+        QVERIFY2(written.startsWith(
+                     QStringLiteral("[Kanvo]\nLeft= 1500\nTop= 1200\nWidth= 8745\nHeight= 4800\n")),
+                 qPrintable(written));
+    }
+
+    // Where the settings file in the program folder cannot be replaced (even
+    // by root), the close writes the per-user one, and the next start reads it.
+    void settingsGoWhereTheyCanBeWritten_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("Kanvo.ini is a folder") << "folder";
+        QTest::newRow("Kanvo.ini at mode 444") << "read-only file";
+        QTest::newRow("program folder at mode 555") << "read-only folder";
+    }
+    void settingsGoWhereTheyCanBeWritten() {
+        QFETCH(QString, obstacle);
+        const QString home = f_->Home();
+        const QFile::Permissions readOnly =
+            QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions open = readOnly | QFile::WriteOwner | QFile::WriteUser |
+                                        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
+                                        QFile::ExeOther;
+        QByteArray before;
+        if (obstacle == u"folder") {
+            QVERIFY(QDir().mkpath(IniPath()));
+        } else if (obstacle == u"read-only file") {
+            WindowFixture::WriteCp932(IniPath(), QStringLiteral("[Kanvo]\nLeft= 300\n"));
+            before = WindowFixture::ReadBytes(IniPath());
+            QVERIFY(QFile::setPermissions(IniPath(), readOnly));
+        } else {
+            QVERIFY(QFile::setPermissions(home, readOnly | QFile::ExeOwner | QFile::ExeUser));
+        }
+        struct Restore {
+            QString path;
+            QFile::Permissions permissions;
+            ~Restore() { QFile::setPermissions(path, permissions); }
+        } restore{home, open};
+
+        MainWindow* w = f_->StartShown();
+        if (obstacle == u"read-only file") QCOMPARE(f_->WindowTwips().x(), 300);
+        window_frame::PlaceOuterTwips(w, QRect(1500, 1200, 9000, 5100));
+        QTRY_COMPARE(f_->WindowTwips(), QRect(1500, 1200, 9000, 5100));
+        QVERIFY(w->close());
+        QCOMPARE(f_->Prompts().Texts(), QStringList());
+        QVERIFY2(WindowFixture::ReadCp932(f_->UserSettingsPath()).contains(u"Left= 1500\n"),
+                 qPrintable(f_->UserSettingsPath()));
+        if (obstacle == u"folder") QVERIFY(QFileInfo(IniPath()).isDir());
+        if (obstacle == u"read-only file") QCOMPARE(WindowFixture::ReadBytes(IniPath()), before);
+        if (obstacle == u"read-only folder") QVERIFY(!QFile::exists(IniPath()));
+
+        f_->DropWindow();
+        f_->Start();
+        QCOMPARE(f_->WindowTwips(), QRect(1500, 1200, 9000, 5100));
+        QCOMPARE(f_->Prompts().Texts(), QStringList());
+    }
+
+    // A write that fails where it should have worked falls back to the
+    // per-user file and says so; with nowhere to write, it says that.
+    void aFailedSettingsWriteIsReported() {
+        MainWindow* w = f_->StartShown();
+        const QString programFolder = f_->Home() + u'/';
+        SetFileFaultHook([&](FileStep step, const QString& path) {
+            return step == FileStep::Rename && path.startsWith(programFolder);
+        });
+        QVERIFY(w->close());
+        QCOMPARE(f_->Prompts().Records().size(), 1);
+        QVERIFY2(f_->Prompts().Texts().first().contains(
+                     QDir::toNativeSeparators(f_->UserSettingsPath())),
+                 qPrintable(f_->Prompts().Texts().first()));
+        QVERIFY(QFile::exists(f_->UserSettingsPath()));
+        QVERIFY(!QFile::exists(IniPath()));
+
+        f_->DropWindow();
+        f_->Prompts().Clear();
+        w = f_->StartShown();
+        SetFileFaultHook([](FileStep step, const QString&) { return step == FileStep::Rename; });
+        QVERIFY(w->close());
+        SetFileFaultHook({});
+        QCOMPARE(f_->Prompts().Records().size(), 1);
+        QCOMPARE(f_->Prompts().Records().first().icon, PromptIcon::Warning);
+        QVERIFY2(f_->Prompts().Texts().first().startsWith(
+                     QStringLiteral("設定ファイルを書き込めませんでした")),
+                 qPrintable(f_->Prompts().Texts().first()));
+    }
+
     void anEmptySettingsFileIsReportedAndTheDefaultsHold() {
         WindowFixture::WriteCp932(IniPath(), QString());
         MainWindow* w = f_->Start();
@@ -262,8 +390,7 @@ private slots:
 
     void settingsRoundTrip() {
         MainWindow* w = f_->StartShown();
-        w->move(twips::ToPixels(1500), twips::ToPixels(1200));
-        w->resize(twips::ToPixels(9000), twips::ToPixels(5100));
+        window_frame::PlaceOuterTwips(w, QRect(1500, 1200, 9000, 5100));
         f_->Action("mnNon2")->trigger();
         f_->Action("mnIndent")->trigger();
         w->MutableSettings().scheduleCheck = false;

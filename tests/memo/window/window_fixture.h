@@ -19,6 +19,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "common/platform/ui/window_frame.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
@@ -34,6 +35,8 @@ public:
     QString Home() const { return world_.Home(); }
     QString Path(const QString& name) const { return world_.Path(name); }
     ScriptedPrompts& Prompts() { return world_.Prompts(); }
+    // The per-user settings file ($XDG_CONFIG_HOME/kanvo/Kanvo.ini).
+    QString UserSettingsPath() const { return world_.UserSettingsPath(); }
 
     // Writes `text` ("\n" line ends) as code page 932 with CR LF.
     static void WriteCp932(const QString& path, const QString& text) {
@@ -96,9 +99,18 @@ public:
     QRect Twips(const char* name) const {
         return twips::GeometryInTwips(Find<QWidget>(QLatin1String(name)));
     }
-    QRect WindowTwips() const {
-        return QRect(twips::FromPixels(window_->x()), twips::FromPixels(window_->y()),
-                     twips::FromPixels(window_->width()), twips::FromPixels(window_->height()));
+    // The window's outer rectangle, as the settings file keeps it.
+    QRect WindowTwips() const { return window_frame::OuterTwips(window_.get()); }
+    // The client area below the menu bar, where the controls stand.
+    QRect ClientTwips() const { return twips::GeometryInTwips(window_->centralWidget()); }
+    // Sizes the window so that its client area is width x height twips. The
+    // described window's is 8625 x 4110 at its reference size 8745 x 4800.
+    bool SetClientTwips(int width, int height) {
+        window_->LayoutMainWindow();  // so the menu bar has its place
+        const QSize client(twips::ToPixels(width), twips::ToPixels(height));
+        window_->resize(client.width(), client.height() + window_->centralWidget()->y());
+        if (!window_->isVisible()) window_->LayoutMainWindow();  // no resize event
+        return QTest::qWaitFor([&] { return window_->centralWidget()->size() == client; });
     }
 
     // Clicks a grid row as the user does (the press moves the current cell).

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <memory>
 
 #include "common/clock.h"
@@ -61,6 +64,12 @@ const char16_t kMemoFile[] =
     u"[英会話教室] 97/04/10 18:00\r\n"
     u"毎週火曜日　19:00～20:30\r\n教材費　3,500円\r\n";
 
+// A new user's file at the default window size: a deadline without a time
+// of day, and dates whose digits are the widest of the font.
+const char16_t kDeadlineFile[] =
+    u"[〆報告書の提出] 97/05/12 00:00\r\n部長に提出する。\r\n"
+    u"[歯医者] 97/08/28 18:48\r\n予約の確認\r\n";
+
 // The settings of a user who made the window larger than it starts.
 const char kSettings[] =
     "[Kanvo]\r\nLeft= 900\r\nTop= 900\r\nWidth= 11475\r\nHeight= 6600\r\n"
@@ -70,6 +79,59 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
+}
+
+// The width a grid cell needs to show `text` whole, as the item delegate
+// lays it out (text margins included).
+int NeededCellWidth(const QTableWidget* grid, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.font = grid->font();
+    option.fontMetrics = QFontMetrics(grid->font());
+    return grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), grid).width();
+}
+
+// Fails when a stamp the index shows is cut by its column: the date in the
+// date view, date and time in the date-and-time view (and the time stays
+// out of the date view).
+void CheckStampColumn(const QTableWidget* grid, const QString& mode) {
+    const bool date = mode == u"MID";
+    const bool dateAndTime = mode == u"YES";
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString stamp = grid->item(row, 1)->text();
+        const int cell = grid->visualRect(grid->model()->index(row, 1)).width();
+        if (!date && !dateAndTime) {
+            QVERIFY2(cell <= 1, qPrintable(stamp));
+            continue;
+        }
+        const QString shown = date ? stamp.left(8) : stamp;
+        QVERIFY2(NeededCellWidth(grid, shown) <= cell,
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, its cell is %3 px")
+                                .arg(shown)
+                                .arg(NeededCellWidth(grid, shown))
+                                .arg(cell)));
+        if (date) QVERIFY2(NeededCellWidth(grid, stamp) > cell, qPrintable(stamp));
+    }
+}
+
+// Fails when the title box of a deadline memo does not show its stamp whole.
+void CheckDeadlineInTitleBox(const QPlainTextEdit* box) {
+    const QString text = box->toPlainText();
+    QVERIFY2(text.startsWith(u'〆'), qPrintable(text));
+    QTextCursor stampStart(box->document());
+    stampStart.setPosition(int(text.size()) - 14);
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    const int left = box->cursorRect(stampStart).left();
+    const int right = box->cursorRect(end).right();
+    QVERIFY2(left >= 0 && right <= box->viewport()->width(),
+             qPrintable(QStringLiteral("\"%1\": stamp at %2..%3 px, box %4 px")
+                            .arg(text)
+                            .arg(left)
+                            .arg(right)
+                            .arg(box->viewport()->width())));
 }
 
 // True when every pixel has the colour of the first one.
@@ -156,6 +218,7 @@ private slots:
         window->ShowSelectedMemo();
         QCOMPARE(window->TitleBox()->toPlainText(),
                  QStringLiteral("会議メモ　５月９日　新商品の価格と発売日について"));
+        CheckStampColumn(window->Grid(), window->TitleColumnMode());
         Save(window, file.toUtf8().constData());
     }
 
@@ -168,7 +231,30 @@ private slots:
         // A deadline memo shows its deadline after the title.
         QCOMPARE(window->TitleBox()->toPlainText(),
                  QStringLiteral("〆企画書の提出（営業部　山田さん宛て） 97/05/20 17:00"));
+        CheckDeadlineInTitleBox(window->TitleBox());
         Save(window, "kanvo_main_memo_selected");
+    }
+
+    // A first file at the window's starting size, no settings: the date
+    // column and a deadline memo's title box show their stamps whole.
+    void DeadlineMemoAtTheStartingSize() {
+        QTemporaryDir fresh;
+        QVERIFY(fresh.isValid());
+        QVERIFY(WriteBytes(fresh.filePath(QStringLiteral("KANVO.KVN")),
+                           cp932::Encode(QString::fromUtf16(kDeadlineFile))));
+        UseHome(fresh.path());
+        MainWindow* window = StartWindow();
+        IndexGrid* grid = window->Grid();
+        QCOMPARE(grid->rowCount(), 2);
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(window->TitleBox()->toPlainText(),
+                 QStringLiteral("〆報告書の提出 97/05/12 00:00"));
+        CheckDeadlineInTitleBox(window->TitleBox());
+        CheckStampColumn(grid, QStringLiteral("MID"));
+        Save(window, "kanvo_main_deadline_starting_size");
+        window_.reset();
+        UseHome(home_.path());
     }
 
     void AboutBoxWithBothPictures() {

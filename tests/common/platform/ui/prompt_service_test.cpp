@@ -1,0 +1,99 @@
+// The real prompts: the file dialogs' filter entries, and the font choice
+// through the real font and colour dialogs.
+#include "common/platform/ui/prompt_service.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QTest>
+
+#include "tests/common/platform/ui/modal_driver.h"
+
+class PromptServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterEntriesNameTheirPatternsOnce_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("open and save as stored")
+            << "Kanvo File (*.KVN)|*.KVN|All Files (*.*)|*.*|"
+            << QStringList{"Kanvo File (*.KVN)", "All Files (*.*)"};
+        QTest::newRow("name without its pattern")
+            << "Kvn File|*.KVN|" << QStringList{"Kvn File (*.KVN)"};
+        QTest::newRow("name in another case")
+            << "Kanvo File (*.kvn)|*.KVN" << QStringList{"Kanvo File (*.KVN)"};
+        QTest::newRow("several patterns, ; or space")
+            << "Pictures (*.BMP;*.ICO)|*.BMP;*.ICO|Sound (*.WAV)|*.WAV *.WAVE"
+            << QStringList{"Pictures (*.BMP *.ICO)", "Sound (*.WAV) (*.WAV *.WAVE)"};
+        QTest::newRow("brackets that are not the pattern")
+            << "Memo (old)|*.KVN|" << QStringList{"Memo (old) (*.KVN)"};
+        QTest::newRow("no name") << "|*.TXT|" << QStringList{"(*.TXT)"};
+        QTest::newRow("Qt's own form")
+            << "Text (*.txt);;All (*)" << QStringList{"Text (*.txt)", "All (*)"};
+    }
+    void filterEntriesNameTheirPatternsOnce() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, entries);
+        QCOMPARE(FileDialogFilters(filter), entries);
+    }
+
+    void fontChoiceGoesThroughTheFontThenTheColourDialog_data() {
+        QTest::addColumn<bool>("acceptFont");
+        QTest::addColumn<bool>("acceptColour");
+        QTest::newRow("both accepted") << true << true;
+        QTest::newRow("font dialog cancelled") << false << false;
+        QTest::newRow("colour dialog cancelled") << true << false;
+    }
+    void fontChoiceGoesThroughTheFontThenTheColourDialog() {
+        QFETCH(bool, acceptFont);
+        QFETCH(bool, acceptColour);
+        QFont initialFont(QStringLiteral("IPAMincho"));
+        initialFont.setPointSize(12);
+        const QColor initialColour(0, 0, 0);
+        QFont chosen(QStringLiteral("IPAGothic"));
+        chosen.setPointSize(14);
+        chosen.setUnderline(true);
+
+        QString startFamily;
+        QColor startColour;
+        ModalDriver driver({
+            [&](QWidget* w) {
+                auto* dialog = qobject_cast<QFontDialog*>(w);
+                if (!dialog) return false;
+                startFamily = dialog->currentFont().family();
+                dialog->setCurrentFont(chosen);
+                acceptFont ? dialog->accept() : dialog->reject();
+                return true;
+            },
+            [&](QWidget* w) {
+                auto* dialog = qobject_cast<QColorDialog*>(w);
+                if (!dialog) return false;
+                startColour = dialog->currentColor();
+                dialog->setCurrentColor(QColor(255, 0, 0));
+                acceptColour ? dialog->accept() : dialog->reject();
+                return true;
+            },
+        });
+        const std::optional<FontChoice> choice =
+            Prompts().ChooseFont(FontChoice{initialFont, initialColour}, QStringLiteral("ﾒﾓ文字"));
+
+        // Each dialog opens on the values it was given, under the command's title.
+        QStringList expected{QStringLiteral("QFontDialog ﾒﾓ文字")};
+        if (acceptFont) expected << QStringLiteral("QColorDialog ﾒﾓ文字 - 色");
+        QCOMPARE(driver.Seen(), expected);
+        QCOMPARE(driver.Refused(), 0);
+        QCOMPARE(startFamily, QStringLiteral("IPAMincho"));
+        if (acceptFont) QCOMPARE(startColour, initialColour);
+
+        QCOMPARE(choice.has_value(), acceptFont && acceptColour);
+        if (!choice) return;
+        QCOMPARE(choice->font.family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(choice->font.pointSize(), 14);
+        QVERIFY(choice->font.underline());
+        QCOMPARE(choice->color, QColor(255, 0, 0));
+    }
+};
+
+QTEST_MAIN(PromptServiceTest)
+#include "prompt_service_test.moc"
