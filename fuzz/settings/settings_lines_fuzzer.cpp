@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Within(settings.left) && Within(settings.top) && Within(settings.width) &&
           Within(settings.height));
     for (const memo::FontSpec* font :
-         {&settings.gridFont, &settings.text1Font, &settings.text2Font}) {
+         {&settings.titleFont, &settings.memoFont, &settings.titleBoxFont}) {
         Check(font->size > 0 && font->size <= memo::kMaxFontSize);
         Check(!font->name.contains(u','));
     }

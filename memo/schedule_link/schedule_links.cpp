@@ -64,8 +64,7 @@ void ScheduleLinks::CheckTodaySchedule() {
         // hides the day's schedule: the user hears of it, once.
         if (unreadableTold_) return;
         unreadableTold_ = true;
-        Prompts().Message(deadline::UnreadableScheduleText(due.error), QStringLiteral("Kanvo"),
-                          PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Warn(deadline::UnreadableScheduleText(due.error));
         return;
     }
     const QString message = deadline::TodayScheduleMessage(due);

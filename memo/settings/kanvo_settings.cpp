@@ -128,13 +128,13 @@ void ApplySettingsLine(const QString& line, KanvoSettings& s) {
     if (begins("SCHEDULE"_L1) && has("NO"_L1)) s.scheduleCheck = false;
     if (begins("TFONT"_L1)) {
         const FontValue font = ParseFontValue(upper);
-        ApplyFontValue(font, s.gridFont);
-        ApplyFontValue(font, s.text2Font);
+        ApplyFontValue(font, s.titleFont);
+        ApplyFontValue(font, s.titleBoxFont);
     }
     if (begins("MFONT"_L1)) {
         const FontValue font = ParseFontValue(upper);
-        ApplyFontValue(font, s.text1Font);
-        ApplyFontValue(font, s.text2Font);
+        ApplyFontValue(font, s.memoFont);
+        ApplyFontValue(font, s.titleBoxFont);
     }
 }
 
@@ -186,9 +186,9 @@ QStringList WriteSettingsLines(const KanvoSettings& s) {
     if (!s.autoIndent) lines << QStringLiteral("Indent = No");
     if (!s.scheduleCheck) lines << QStringLiteral("Schedule = No");
     const QString defaultFont = DefaultFontValueText();
-    const QString tfont = OneLine(FontValueText(s.gridFont));
+    const QString tfont = OneLine(FontValueText(s.titleFont));
     if (tfont != defaultFont) lines << u"TFont ="_s + tfont;
-    const QString mfont = OneLine(FontValueText(s.text1Font));
+    const QString mfont = OneLine(FontValueText(s.memoFont));
     if (mfont != defaultFont) lines << u"MFont ="_s + mfont;
     return lines;
 }

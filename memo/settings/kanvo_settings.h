@@ -36,12 +36,12 @@ struct KanvoSettings {
     bool autoIndent = true;
     bool scheduleCheck = true;
 
-    // TFont sets gridFont and text2Font; MFont sets text1Font and text2Font,
+    // TFont sets titleFont and titleBoxFont; MFont sets memoFont and titleBoxFont,
     // so the title box ends with the memo font when both lines are present.
-    // WriteSettingsLines stores gridFont (TFont) and text1Font (MFont).
-    FontSpec gridFont = DefaultFontSpec();   // index grid Grid2
-    FontSpec text1Font = DefaultFontSpec();  // body box Text1
-    FontSpec text2Font = DefaultFontSpec();  // title box Text2
+    // WriteSettingsLines stores titleFont (TFont) and memoFont (MFont).
+    FontSpec titleFont = DefaultFontSpec();     // index grid Grid2
+    FontSpec memoFont = DefaultFontSpec();      // body box Text1
+    FontSpec titleBoxFont = DefaultFontSpec();  // title box Text2
 
     bool operator==(const KanvoSettings&) const = default;
 };

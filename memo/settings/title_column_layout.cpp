@@ -79,12 +79,12 @@ MainLayout ComputeMainLayout(int W, int H, const QString& mode, bool normalState
     const int dH = H - kBaseHeight;
     if (!(dW > -3000 && dH > -2600)) return layout;
     layout.controlsPlaced = true;
-    layout.ssCommand3Left = 7850 + dW;
+    layout.newButtonLeft = 7850 + dW;
     layout.bodyBoxWidth = BodyBoxWidth(mode, dW);
-    layout.text2Width = 3000 + dW;
-    layout.text1Height = 3040 + dH;
-    layout.grid2Height = 3040 + dH;
-    layout.picture2Height = 2660 + dH;
+    layout.titleWidth = 3000 + dW;
+    layout.bodyHeight = 3040 + dH;
+    layout.indexHeight = 3040 + dH;
+    layout.drawingHeight = 2660 + dH;
     layout.bottomRowTop = 3740 + dH;
     return layout;
 }

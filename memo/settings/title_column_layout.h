@@ -66,12 +66,12 @@ struct MainLayout {
     int tabStripHeight = 0;      // H - 1170 (never below 0)
 
     bool controlsPlaced = false;  // only when W > 5745 and H > 2200
-    int ssCommand3Left = 0;       // 7850 + dW
+    int newButtonLeft = 0;        // 7850 + dW
     int bodyBoxWidth = 0;         // Text1 and Picture2, BodyBoxWidth(mode, dW)
-    int text2Width = 0;           // 3000 + dW
-    int text1Height = 0;          // 3040 + dH
-    int grid2Height = 0;          // 3040 + dH
-    int picture2Height = 0;       // 2660 + dH
+    int titleWidth = 0;           // 3000 + dW
+    int bodyHeight = 0;           // 3040 + dH
+    int indexHeight = 0;          // 3040 + dH
+    int drawingHeight = 0;        // 2660 + dH
     int bottomRowTop = 0;         // SSRibbon1(0..6) and HScroll1 top, 3740 + dH
 
     bool operator==(const MainLayout&) const = default;

@@ -115,28 +115,28 @@ void MainWindow::LayoutMainWindow() {
                                                               twips::FromPixels(client.height()),
                                                               settings_.titleColumnMode, normal);
     if (layout.tabStripSized) {
-        Adjust(tabStrip1_, {.width = layout.tabStripWidth, .height = layout.tabStripHeight});
+        Adjust(fileTabs_, {.width = layout.tabStripWidth, .height = layout.tabStripHeight});
     }
     if (!layout.controlsPlaced) return;
-    Adjust(ssCommand3_, {.left = layout.ssCommand3Left});
-    Adjust(text1_, {.width = layout.bodyBoxWidth, .height = layout.text1Height});
-    Adjust(picture2_, {.width = layout.bodyBoxWidth, .height = layout.picture2Height});
-    Adjust(text2_, {.width = layout.text2Width});
-    Adjust(grid2_, {.height = layout.grid2Height});
-    for (QPushButton* ribbon : ribbons_) Adjust(ribbon, {.top = layout.bottomRowTop});
-    Adjust(hScroll1_, {.top = layout.bottomRowTop});
+    Adjust(newButton_, {.left = layout.newButtonLeft});
+    Adjust(bodyBox_, {.width = layout.bodyBoxWidth, .height = layout.bodyHeight});
+    Adjust(drawingBox_, {.width = layout.bodyBoxWidth, .height = layout.drawingHeight});
+    Adjust(titleBox_, {.width = layout.titleWidth});
+    Adjust(index_, {.height = layout.indexHeight});
+    for (QPushButton* ribbon : penColours_) Adjust(ribbon, {.top = layout.bottomRowTop});
+    Adjust(penWidthBar_, {.top = layout.bottomRowTop});
 }
 
 void MainWindow::ApplyColumnGeometry(const memo::TitleColumnGeometry& geometry) {
     columns_ = geometry;
-    SetColumnWidths(grid2_, geometry);
-    Adjust(grid2_, {.width = geometry.gridWidth});
+    SetColumnWidths(index_, geometry);
+    Adjust(index_, {.width = geometry.gridWidth});
     PlaceBodyLeft(geometry.bodyLeft);
 }
 
 void MainWindow::PlaceBodyLeft(int left) {
-    Adjust(text1_, {.left = left});
-    Adjust(picture2_, {.left = left});
+    Adjust(bodyBox_, {.left = left});
+    Adjust(drawingBox_, {.left = left});
 }
 
 void MainWindow::ApplyTitleColumnMode(const QString& mode) {
@@ -150,10 +150,10 @@ void MainWindow::KeepDeadlineInView() {
     // The title box cannot grow: the register button and the new/close
     // button hold its sides. A deadline memo whose title and stamp are wider
     // than the box shows the end of its text, so the deadline stays whole.
-    QTextCursor end = text2_->textCursor();
+    QTextCursor end = titleBox_->textCursor();
     end.movePosition(QTextCursor::End);
-    text2_->setTextCursor(end);
-    text2_->ensureCursorVisible();
+    titleBox_->setTextCursor(end);
+    titleBox_->ensureCursorVisible();
 }
 
 void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& stored) {
@@ -163,30 +163,30 @@ void MainWindow::ApplyFont(QWidget* widget, const memo::FontSpec& stored) {
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
-    if (widget == grid2_) {
+    if (widget == index_) {
         const int rowHeight = QFontMetrics(widget->font()).height() + 4;
-        grid2_->verticalHeader()->setMinimumSectionSize(rowHeight);
-        grid2_->verticalHeader()->setDefaultSectionSize(rowHeight);
-        SetColumnWidths(grid2_, columns_);
+        index_->verticalHeader()->setMinimumSectionSize(rowHeight);
+        index_->verticalHeader()->setDefaultSectionSize(rowHeight);
+        SetColumnWidths(index_, columns_);
     }
 }
 
 void MainWindow::ChooseTitleFont() {
-    const memo::FontSpec before = settings_.gridFont;
+    const memo::FontSpec before = settings_.titleFont;
     const std::optional<FontChoice> choice = Prompts().ChooseFont(
         FontChoice{ToQFont(before), vbcolor::ToColor(before.color)}, QStringLiteral("ﾀｲﾄﾙ文字"));
     if (!choice) return;
-    settings_.gridFont = FromChoice(*choice, before);
-    ApplyFont(grid2_, settings_.gridFont);
+    settings_.titleFont = FromChoice(*choice, before);
+    ApplyFont(index_, settings_.titleFont);
 }
 
 void MainWindow::ChooseMemoFont() {
-    const memo::FontSpec before = settings_.text1Font;
+    const memo::FontSpec before = settings_.memoFont;
     const std::optional<FontChoice> choice = Prompts().ChooseFont(
         FontChoice{ToQFont(before), vbcolor::ToColor(before.color)}, QStringLiteral("ﾒﾓ文字"));
     if (!choice) return;
-    settings_.text1Font = FromChoice(*choice, before);
-    settings_.text2Font = settings_.text1Font;
-    ApplyFont(text1_, settings_.text1Font);
-    ApplyFont(text2_, settings_.text2Font);
+    settings_.memoFont = FromChoice(*choice, before);
+    settings_.titleBoxFont = settings_.memoFont;
+    ApplyFont(bodyBox_, settings_.memoFont);
+    ApplyFont(titleBox_, settings_.titleBoxFont);
 }

@@ -37,13 +37,13 @@ bool AskYes(const char16_t* question) {
 }  // namespace
 
 void MainWindow::UpdateEditState(bool bodyChanged) {
-    const QString title = text2_->toPlainText();
-    const int row = grid2_->currentRow();
-    editState_.SetUpdate(renamableMemo_ || title == grid2_->CellText(row, 0));
+    const QString title = titleBox_->toPlainText();
+    const int row = index_->currentRow();
+    editState_.SetUpdate(renamableMemo_ || title == index_->CellText(row, 0));
     editedRow_ = row;
     editState_.SetFlag(title.isEmpty() ? EditState::Flag::Nothing : EditState::Flag::Unsaved);
-    if (!title.isEmpty() || !text1_->toPlainText().isEmpty()) {
-        ssCommand3_->setText(QStringLiteral("新規"));
+    if (!title.isEmpty() || !bodyBox_->toPlainText().isEmpty()) {
+        newButton_->setText(QStringLiteral("新規"));
     }
     if (!bodyChanged || enterCaret_ <= 0) return;
     if (!settings_.autoIndent) {
@@ -51,14 +51,14 @@ void MainWindow::UpdateEditState(bool bodyChanged) {
         return;
     }
     const std::optional<edit_rules::Indent> indent =
-        edit_rules::AutoIndentAfterEnter(text1_->toPlainText(), enterCaret_);
+        edit_rules::AutoIndentAfterEnter(bodyBox_->toPlainText(), enterCaret_);
     if (!indent) return;
     enterCaret_ = 0;  // the insertion below must not indent again
-    QTextCursor cursor = text1_->textCursor();
+    QTextCursor cursor = bodyBox_->textCursor();
     cursor.setPosition(indent->position);
     if (!indent->text.isEmpty()) cursor.insertText(indent->text);
     cursor.setPosition(indent->caret);
-    text1_->setTextCursor(cursor);
+    bodyBox_->setTextCursor(cursor);
 }
 
 RegisterResult MainWindow::RegisterMemo() {
@@ -67,17 +67,17 @@ RegisterResult MainWindow::RegisterMemo() {
     if (drawingMode_ && hooks_.saveDrawing && !hooks_.saveDrawing()) {
         return RegisterResult::Stopped;
     }
-    const QString boxBody = text1_->toPlainText();
+    const QString boxBody = bodyBox_->toPlainText();
     // 2.-4. Nothing to write yet.
     if (boxBody.isEmpty()) return RegisterResult::Stopped;
-    if (text2_->toPlainText().isEmpty()) {
-        SetBoxText(text2_, edit_rules::TitleFromBody(boxBody));
+    if (titleBox_->toPlainText().isEmpty()) {
+        SetBoxText(titleBox_, edit_rules::TitleFromBody(boxBody));
         return RegisterResult::Stopped;
     }
     if (editState_.GetFlag() == EditState::Flag::Nothing) return RegisterResult::Stopped;
 
     // A pasted title may carry line breaks; a header line holds only the first line.
-    const QString title = edit_rules::FirstLine(text2_->toPlainText());
+    const QString title = edit_rules::FirstLine(titleBox_->toPlainText());
     const QString body = edit_rules::ToStoredBody(boxBody);
     const QString unencodable = cp932::Unencodable(title + body);
     if (!unencodable.isEmpty()) {
@@ -96,7 +96,7 @@ RegisterResult MainWindow::RegisterMemo() {
     }
     if (made) menu_.revert->setEnabled(true);
 
-    const int row = grid2_->currentRow();
+    const int row = index_->currentRow();
     const bool memoRow = row >= 0 && row <= lastMemoRow_;
     // An update needs a listed memo to update; without one the memo is new.
     bool addNew = !(editState_.IsUpdate() && memoRow);
@@ -118,7 +118,7 @@ RegisterResult MainWindow::RegisterMemo() {
         if (added != RegisterResult::Registered) return added;
     }
     if (document_.HasInitialCopy()) {
-        EditState::SetForeColor(ssCommand1_, EditState::kLightGrey);
+        EditState::SetForeColor(undoButton_, EditState::kLightGrey);
         editState_.SetFlag(EditState::Flag::Nothing);
     }
     document_.NoteChange();
@@ -128,9 +128,9 @@ RegisterResult MainWindow::RegisterMemo() {
 MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(int row, const QString& title,
                                                       const QString& body) {
     const QString path = document_.Path();
-    const QString oldTitle = grid2_->CellText(row, 0);
-    const QString stamp = grid2_->CellText(row, 1);
-    grid2_->setCurrentCell(row, 0);
+    const QString oldTitle = index_->CellText(row, 0);
+    const QString stamp = index_->CellText(row, 1);
+    index_->setCurrentCell(row, 0);
     // Another program wrote the file since it was read: update only a memo
     // that is still as it was shown, never over what the other program wrote.
     if (document_.ChangedOnDisk()) {
@@ -150,7 +150,7 @@ MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(int row, const QString& ti
     }
     if (replaced == 0) return UpdateOutcome::Gone;
     shownBody_ = body;
-    if (renamableMemo_) grid2_->item(row, 0)->setText(title);
+    if (renamableMemo_) index_->item(row, 0)->setText(title);
     return UpdateOutcome::Updated;
 }
 
@@ -212,16 +212,16 @@ bool MainWindow::AskSaveFirst(const QString& lead) {
 }
 
 void MainWindow::ClearMemo() {
-    if (ssCommand3_->text() == QStringLiteral("終了")) {
+    if (newButton_->text() == QStringLiteral("終了")) {
         if (close()) return;
     }
     if (!AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
-    SetBoxText(text1_, QString());
-    SetBoxText(text2_, QString());
-    ssCommand3_->setText(QStringLiteral("終了"));
-    text2_->setFocus(Qt::OtherFocusReason);
+    SetBoxText(bodyBox_, QString());
+    SetBoxText(titleBox_, QString());
+    newButton_->setText(QStringLiteral("終了"));
+    titleBox_->setFocus(Qt::OtherFocusReason);
     renamableMemo_ = false;
-    picture2_->clear();
+    drawingBox_->clear();
 }
 
 void MainWindow::UndoLastChange() {
@@ -238,7 +238,7 @@ void MainWindow::UndoLastChange() {
     if (!outcome.done) return;
     if (outcome.fileRestored) BuildFileTabs();
     LoadMemoIndex();
-    EditState::SetForeColor(ssCommand1_,
+    EditState::SetForeColor(undoButton_,
                             outcome.fileRestored ? EditState::kUndoBlue : EditState::kLightGrey);
 }
 

@@ -46,13 +46,13 @@ QString MainWindow::ResolveNoCase(const QString& path) const {
 }
 
 void MainWindow::RemoveStartupPlaceholderTab() {
-    QTabBar* bar = tabStrip1_->Bar();
+    QTabBar* bar = fileTabs_->Bar();
     const int last = bar->count() - 1;
     if (last >= 0 && !bar->tabData(last).isValid()) bar->removeTab(last);
 }
 
 void MainWindow::BuildFileTabs() {
-    QTabBar* bar = tabStrip1_->Bar();
+    QTabBar* bar = fileTabs_->Bar();
     for (int i = 0; i < fileTabCount_ && bar->count() > 0; ++i) bar->removeTab(0);
     fileTabCount_ = 0;
     memoFileNames_.clear();

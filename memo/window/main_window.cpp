@@ -50,12 +50,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), editState_(nullpt
     CreateMenus();
     watcher_ = new QFileSystemWatcher(this);
     ConnectControls();
-    editState_ = EditState(ssCommand2_);
+    editState_ = EditState(registerButton_);
     editState_.SetFlag(EditState::Flag::Initial);
     editState_.SetUpdate(false);
-    ApplyFont(grid2_, settings_.gridFont);
-    ApplyFont(text1_, settings_.text1Font);
-    ApplyFont(text2_, settings_.text2Font);
+    ApplyFont(index_, settings_.titleFont);
+    ApplyFont(bodyBox_, settings_.memoFont);
+    ApplyFont(titleBox_, settings_.titleBoxFont);
     resize(twips::ToPixels(memo::kBaseWidth), twips::ToPixels(memo::kBaseHeight));
 }
 
@@ -66,45 +66,33 @@ void MainWindow::CreateControls() {
     surface->setObjectName(QStringLiteral("Form1Surface"));
     setCentralWidget(surface);
 
-    tabStrip1_ = new FileTabStrip(surface);
-    tabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
-    twips::Place(tabStrip1_, 60, 480, 8495, 3630);
+    fileTabs_ = new FileTabStrip(surface);
 
-    grid2_ = new IndexGrid(surface);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    twips::Place(grid2_, 120, 960, 4575, 3040);
+    index_ = new IndexGrid(surface);
 
-    text2_ = new QPlainTextEdit(surface);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text2_->setTabChangesFocus(true);
-    text2_->document()->setDocumentMargin(1);
-    twips::Place(text2_, 4800, 60, 3615, 405);
+    titleBox_ = new QPlainTextEdit(surface);
+    titleBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    titleBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleBox_->setTabChangesFocus(true);
+    titleBox_->document()->setDocumentMargin(1);
 
-    text1_ = new QPlainTextEdit(surface);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    twips::Place(text1_, 4740, 960, 3700, 3040);
+    bodyBox_ = new QPlainTextEdit(surface);
+    bodyBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    picture2_ = new QLabel(surface);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    picture2_->setAutoFillBackground(true);
-    QPalette white = picture2_->palette();
+    drawingBox_ = new QLabel(surface);
+    drawingBox_->setAutoFillBackground(true);
+    QPalette white = drawingBox_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    picture2_->setPalette(white);
-    picture2_->hide();
-    twips::Place(picture2_, 4740, 960, 3700, 2660);
+    drawingBox_->setPalette(white);
+    drawingBox_->hide();
 
-    hScroll1_ = new QScrollBar(Qt::Horizontal, surface);
-    hScroll1_->setObjectName(QStringLiteral("HScroll1"));
-    hScroll1_->setRange(1, 11);
-    hScroll1_->setSingleStep(2);
-    hScroll1_->setPageStep(2);
-    hScroll1_->setValue(3);
-    hScroll1_->hide();
-    twips::Place(hScroll1_, 4740, 4380, 1800, 255);
+    penWidthBar_ = new QScrollBar(Qt::Horizontal, surface);
+    penWidthBar_->setRange(1, 11);
+    penWidthBar_->setSingleStep(2);
+    penWidthBar_->setPageStep(2);
+    penWidthBar_->setValue(3);
+    penWidthBar_->hide();
 
     // Pen colours: black, red, blue, green, yellow, magenta, white.
     const quint32 ribbonColours[7] = {0x000000, 0x0000FF, 0xFF0000, 0x008000,
@@ -118,9 +106,9 @@ void MainWindow::CreateControls() {
             QStringLiteral("background-color: %1;").arg(vbcolor::ToColor(ribbonColours[i]).name()));
         ribbon->hide();
         twips::Place(ribbon, 6660 + 270 * i, 4380, 255, 255);
-        ribbons_ << ribbon;
+        penColours_ << ribbon;
     }
-    ribbons_.first()->setChecked(true);
+    penColours_.first()->setChecked(true);
 
     const int imagePixels = twips::ToPixels(kImageSize);
     for (int i = 0; i < 10; ++i) {
@@ -129,69 +117,83 @@ void MainWindow::CreateControls() {
         image->setPixmap(toolbar_pictures::Picture(i, imagePixels, false));
         image->setScaledContents(true);
         image->setEnabled(false);  // the toolbar actions come with their features
-        images3_ << image;
+        toolbarImages_ << image;
         auto* pressed = new QLabel(surface);
         pressed->setObjectName(ControlArrayName("Image4", i));
         pressed->setPixmap(toolbar_pictures::Picture(i, imagePixels, true));
         pressed->hide();
-        images4_ << pressed;
+        pressedImages_ << pressed;
     }
     for (int k = 0; k < 8; ++k) {
-        twips::Place(images3_[kToolbarOrder[k]], kImageStep * k, 60, kImageSize, kImageSize);
+        twips::Place(toolbarImages_[kToolbarOrder[k]], kImageStep * k, 60, kImageSize, kImageSize);
     }
-    twips::Place(images3_[8], kImage8Left, 60, kImageSize, kImageSize);
-    twips::Place(images3_[6], 0, 60, kImageSize, kImageSize);
-    images3_[6]->hide();
-    image5_ = new QLabel(surface);
-    image5_->setObjectName(QStringLiteral("Image5"));
-    image5_->hide();
+    twips::Place(toolbarImages_[8], kImage8Left, 60, kImageSize, kImageSize);
+    twips::Place(toolbarImages_[6], 0, 60, kImageSize, kImageSize);
+    toolbarImages_[6]->hide();
+    heldImage_ = new QLabel(surface);
+    heldImage_->setObjectName(QStringLiteral("Image5"));
+    heldImage_->hide();
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(surface);
         label->setObjectName(ControlArrayName("Label1", i));
         label->hide();
-        labels1_ << label;
+        toolbarStateLabels_ << label;
     }
 
-    ssCommand4_ = new QPushButton(surface);
-    ssCommand4_->setObjectName(QStringLiteral("SSCommand4"));
-    ssCommand4_->setIcon(
+    printButton_ = new QPushButton(surface);
+    printButton_->setIcon(
         QIcon(toolbar_pictures::Picture(toolbar_pictures::kPrintPicture, imagePixels, false)));
-    ssCommand4_->setIconSize(QSize(imagePixels - 4, imagePixels - 4));
-    ssCommand4_->setEnabled(false);  // printing comes with its feature
-    twips::Place(ssCommand4_, 2940, 60, 375, 375);
+    printButton_->setIconSize(QSize(imagePixels - 4, imagePixels - 4));
+    printButton_->setEnabled(false);  // printing comes with its feature
 
-    ssCommand1_ = new QPushButton(QStringLiteral("∩"), surface);
-    ssCommand1_->setObjectName(QStringLiteral("SSCommand1"));
+    undoButton_ = new QPushButton(QStringLiteral("∩"), surface);
     QFont undoFont(QStringLiteral("ＭＳ ゴシック"));
     undoFont.setBold(true);
-    ssCommand1_->setFont(undoFont);
-    EditState::SetForeColor(ssCommand1_, 0x808080);
-    twips::Place(ssCommand1_, 3780, 60, 255, 375);
+    undoButton_->setFont(undoFont);
+    EditState::SetForeColor(undoButton_, 0x808080);
 
-    ssCommand2_ = new QPushButton(EditState::AddCaption(), surface);
-    ssCommand2_->setObjectName(QStringLiteral("SSCommand2"));
-    twips::Place(ssCommand2_, 4200, 60, 555, 375);
+    registerButton_ = new QPushButton(EditState::AddCaption(), surface);
 
-    ssCommand3_ = new QPushButton(QStringLiteral("終了"), surface);
-    ssCommand3_->setObjectName(QStringLiteral("SSCommand3"));
-    twips::Place(ssCommand3_, 8460, 60, 615, 375);
+    newButton_ = new QPushButton(QStringLiteral("終了"), surface);
 
-    for (QPushButton* button : {ssCommand1_, ssCommand2_, ssCommand3_, ssCommand4_}) {
+    for (QPushButton* button : {undoButton_, registerButton_, newButton_, printButton_}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
     }
 
-    ssPanel1_ = new QLabel(surface);
-    ssPanel1_->setObjectName(QStringLiteral("SSPanel1"));
-    ssPanel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ssPanel1_->setAlignment(Qt::AlignCenter);
-    ssPanel1_->setAutoFillBackground(true);
-    QPalette tip = ssPanel1_->palette();
+    tooltipPanel_ = new QLabel(surface);
+    tooltipPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    tooltipPanel_->setAlignment(Qt::AlignCenter);
+    tooltipPanel_->setAutoFillBackground(true);
+    QPalette tip = tooltipPanel_->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
-    ssPanel1_->setPalette(tip);
-    ssPanel1_->hide();
-    twips::Place(ssPanel1_, 0, kPanelTop, 990, 270);
+    tooltipPanel_->setPalette(tip);
+    tooltipPanel_->hide();
+
+    // Where the single controls stand, in twips, with their described names.
+    struct ControlSpec {
+        QWidget* widget;
+        const char* name;
+        int left, top, width, height;
+    };
+    const ControlSpec specs[] = {
+        {fileTabs_, "TabStrip1", 60, 480, 8495, 3630},
+        {index_, "Grid2", 120, 960, 4575, 3040},
+        {titleBox_, "Text2", 4800, 60, 3615, 405},
+        {bodyBox_, "Text1", 4740, 960, 3700, 3040},
+        {drawingBox_, "Picture2", 4740, 960, 3700, 2660},
+        {penWidthBar_, "HScroll1", 4740, 4380, 1800, 255},
+        {printButton_, "SSCommand4", 2940, 60, 375, 375},
+        {undoButton_, "SSCommand1", 3780, 60, 255, 375},
+        {registerButton_, "SSCommand2", 4200, 60, 555, 375},
+        {newButton_, "SSCommand3", 8460, 60, 615, 375},
+        {tooltipPanel_, "SSPanel1", 0, kPanelTop, 990, 270},
+    };
+    for (const ControlSpec& spec : specs) {
+        spec.widget->setObjectName(QLatin1String(spec.name));
+        twips::Place(spec.widget, spec.left, spec.top, spec.width, spec.height);
+    }
 
     // Non-visual controls of the original form keep their names for the
     // features that use them (serial port, common dialogs).
@@ -201,19 +203,19 @@ void MainWindow::CreateControls() {
     dialog->setObjectName(QStringLiteral("CommonDialog1"));
 
     // Stacking: the tab strip frames, everything else lies on it.
-    tabStrip1_->lower();
-    ssPanel1_->raise();
+    fileTabs_->lower();
+    tooltipPanel_->raise();
 
-    tabStrip1_->Bar()->addTab(QStringLiteral("Tab1"));  // placeholder until start-up
+    fileTabs_->Bar()->addTab(QStringLiteral("Tab1"));  // placeholder until start-up
 
     for (QWidget* w : std::initializer_list<QWidget*>{
-             text1_, text2_, grid2_, tabStrip1_, tabStrip1_->Bar(), picture2_, surface, ssCommand1_,
-             ssCommand2_, ssCommand3_, ssCommand4_}) {
+             bodyBox_, titleBox_, index_, fileTabs_, fileTabs_->Bar(), drawingBox_, surface,
+             undoButton_, registerButton_, newButton_, printButton_}) {
         w->installEventFilter(this);
     }
-    text1_->viewport()->installEventFilter(this);
-    text2_->viewport()->installEventFilter(this);
-    grid2_->viewport()->installEventFilter(this);
+    bodyBox_->viewport()->installEventFilter(this);
+    titleBox_->viewport()->installEventFilter(this);
+    index_->viewport()->installEventFilter(this);
 }
 
 QMenu* MainWindow::AddMenu(QMenu* parent, const char* name, const QString& caption) {
@@ -319,8 +321,8 @@ void MainWindow::ConnectControls() {
     connect(m.saveAs, &QAction::triggered, this, &MainWindow::SaveMemoFileAs);
     connect(m.exit, &QAction::triggered, this, &MainWindow::close);
     connect(m.clearBoxes, &QAction::triggered, this, [this] {
-        SetBoxText(text1_, QString());
-        SetBoxText(text2_, QString());
+        SetBoxText(bodyBox_, QString());
+        SetBoxText(titleBox_, QString());
     });
     connect(m.registerMemo, &QAction::triggered, this, [this] { RegisterMemo(); });
     connect(m.revert, &QAction::triggered, this, &MainWindow::RevertToInitial);
@@ -349,18 +351,18 @@ void MainWindow::ConnectControls() {
     connect(m.about, &QAction::triggered, this, &MainWindow::ShowAbout);
     connect(m.editMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditMenu);
 
-    connect(ssCommand1_, &QPushButton::clicked, this, &MainWindow::UndoLastChange);
-    connect(ssCommand2_, &QPushButton::clicked, this, [this] { RegisterMemo(); });
-    connect(ssCommand3_, &QPushButton::clicked, this, &MainWindow::ClearMemo);
-    connect(text1_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(true); });
-    connect(text2_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(false); });
-    connect(grid2_, &IndexGrid::RowPressed, this, &MainWindow::RowPressed);
-    connect(grid2_, &IndexGrid::PointerMoved, ssPanel1_, &QWidget::hide);
-    connect(grid2_, &QTableWidget::cellClicked, grid2_->viewport(), qOverload<>(&QWidget::update));
-    connect(grid2_, &IndexGrid::RowDoubleClicked, this, [this] {
+    connect(undoButton_, &QPushButton::clicked, this, &MainWindow::UndoLastChange);
+    connect(registerButton_, &QPushButton::clicked, this, [this] { RegisterMemo(); });
+    connect(newButton_, &QPushButton::clicked, this, &MainWindow::ClearMemo);
+    connect(bodyBox_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(true); });
+    connect(titleBox_, &QPlainTextEdit::textChanged, this, [this] { UpdateEditState(false); });
+    connect(index_, &IndexGrid::RowPressed, this, &MainWindow::RowPressed);
+    connect(index_, &IndexGrid::PointerMoved, tooltipPanel_, &QWidget::hide);
+    connect(index_, &QTableWidget::cellClicked, index_->viewport(), qOverload<>(&QWidget::update));
+    connect(index_, &IndexGrid::RowDoubleClicked, this, [this] {
         if (hooks_.openSelectedMemo) hooks_.openSelectedMemo();
     });
-    connect(tabStrip1_->Bar(), &QTabBar::tabBarClicked, this, &MainWindow::SwitchToTab);
+    connect(fileTabs_->Bar(), &QTabBar::tabBarClicked, this, &MainWindow::SwitchToTab);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this,
             &MainWindow::CurrentFileChangedOnDisk);
 }
@@ -368,37 +370,37 @@ void MainWindow::ConnectControls() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Enter:
-            if (watched == ssCommand1_) {
-                ShowTooltipPanel(ssCommand1_, QStringLiteral("アンドゥ"));
-            } else if (watched == ssCommand2_) {
-                ShowTooltipPanel(ssCommand2_, QStringLiteral("メモの") + editState_.Caption());
-            } else if (watched == ssCommand4_) {
-                ShowTooltipPanel(ssCommand4_, QStringLiteral("メモ印刷"));
-            } else if (watched != ssCommand3_) {
-                ssPanel1_->hide();
+            if (watched == undoButton_) {
+                ShowTooltipPanel(undoButton_, QStringLiteral("アンドゥ"));
+            } else if (watched == registerButton_) {
+                ShowTooltipPanel(registerButton_, QStringLiteral("メモの") + editState_.Caption());
+            } else if (watched == printButton_) {
+                ShowTooltipPanel(printButton_, QStringLiteral("メモ印刷"));
+            } else if (watched != newButton_) {
+                tooltipPanel_->hide();
             }
             break;
         case QEvent::MouseButtonPress:
-            if (watched == ssCommand4_) ssPanel1_->hide();
+            if (watched == printButton_) tooltipPanel_->hide();
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter && watched == text2_) {
+            if (enter && watched == titleBox_) {
                 // The title box holds one line: Enter moves on to the body.
-                text1_->setFocus(Qt::OtherFocusReason);
+                bodyBox_->setFocus(Qt::OtherFocusReason);
                 return true;
             }
-            if (enter && watched == text1_ && !(key->modifiers() & Qt::ShiftModifier)) {
-                enterCaret_ = text1_->textCursor().selectionStart();
+            if (enter && watched == bodyBox_ && !(key->modifiers() & Qt::ShiftModifier)) {
+                enterCaret_ = bodyBox_->textCursor().selectionStart();
             }
             break;
         }
         case QEvent::FocusIn:
-            if (watched == text1_) {
-                const QString title = text2_->toPlainText();
+            if (watched == bodyBox_) {
+                const QString title = titleBox_->toPlainText();
                 const QString line = edit_rules::FirstLine(title);
-                if (line != title) SetBoxText(text2_, line);
+                if (line != title) SetBoxText(titleBox_, line);
             }
             break;
         default:
@@ -409,38 +411,39 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::ShowTooltipPanel(QWidget* over, const QString& text) {
     const QRect place = twips::GeometryInTwips(over);
-    const QRect panel = twips::GeometryInTwips(ssPanel1_);
+    const QRect panel = twips::GeometryInTwips(tooltipPanel_);
     // The panel keeps its size unless the text would be cut: the fonts here
     // are wider than the ones it was laid out for.
-    const int needed = twips::FromPixels(ssPanel1_->fontMetrics().horizontalAdvance(text) + 8);
-    twips::Place(ssPanel1_, place.x(), kPanelTop, std::max(kPanelWidth, needed), panel.height());
-    ssPanel1_->setText(text);
-    ssPanel1_->show();
-    ssPanel1_->raise();
+    const int needed = twips::FromPixels(tooltipPanel_->fontMetrics().horizontalAdvance(text) + 8);
+    twips::Place(tooltipPanel_, place.x(), kPanelTop, std::max(kPanelWidth, needed),
+                 panel.height());
+    tooltipPanel_->setText(text);
+    tooltipPanel_->show();
+    tooltipPanel_->raise();
 }
 
 void MainWindow::HideTooltipPanel() {
-    ssPanel1_->hide();
+    tooltipPanel_->hide();
 }
 
 ToolbarControls MainWindow::Toolbar() {
-    return ToolbarControls{images3_, images4_, image5_, centralWidget()};
+    return ToolbarControls{toolbarImages_, pressedImages_, heldImage_, centralWidget()};
 }
 
 void MainWindow::SetUndoButtonColor(quint32 bgr) {
-    EditState::SetForeColor(ssCommand1_, bgr);
+    EditState::SetForeColor(undoButton_, bgr);
 }
 
 QPlainTextEdit* MainWindow::FocusedBox() const {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == text1_) return text1_;
-    if (focus == text2_) return text2_;
+    if (focus == bodyBox_) return bodyBox_;
+    if (focus == titleBox_) return titleBox_;
     return nullptr;
 }
 
 void MainWindow::UpdateEditMenu() {
     const bool selected =
-        text1_->textCursor().hasSelection() || text2_->textCursor().hasSelection();
+        bodyBox_->textCursor().hasSelection() || titleBox_->textCursor().hasSelection();
     for (QAction* action : {menu_.cut, menu_.deleteSelection, menu_.copy}) {
         action->setEnabled(selected);
     }

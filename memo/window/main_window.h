@@ -46,9 +46,9 @@ public:
 
     // --- MemoHost ----------------------------------------------------------
     QWidget* HostWidget() override { return this; }
-    QPlainTextEdit* TitleBox() override { return text2_; }
-    QPlainTextEdit* BodyBox() override { return text1_; }
-    IndexGrid* Index() override { return grid2_; }
+    QPlainTextEdit* TitleBox() override { return titleBox_; }
+    QPlainTextEdit* BodyBox() override { return bodyBox_; }
+    IndexGrid* Index() override { return index_; }
     memo::MemoDocument& Document() override { return document_; }
     EditState& Edit() override { return editState_; }
     const memo::KanvoSettings& Settings() const override { return settings_; }
@@ -109,9 +109,9 @@ public:
     void ApplyTitleColumnMode(const QString& mode);
     void ChooseTitleFont();
     void ChooseMemoFont();
-    memo::FontSpec GridFont() const { return settings_.gridFont; }
-    memo::FontSpec Text1Font() const { return settings_.text1Font; }
-    memo::FontSpec Text2Font() const { return settings_.text2Font; }
+    memo::FontSpec TitleFont() const { return settings_.titleFont; }
+    memo::FontSpec MemoFont() const { return settings_.memoFont; }
+    memo::FontSpec TitleBoxFont() const { return settings_.titleBoxFont; }
     // Writes the settings file; false (after telling the user) when it failed.
     bool WriteSettings();
 
@@ -160,23 +160,23 @@ private:
     void RowPressed();
     void OnBodyKeyEnter();
 
-    // Controls (objectName in the comment where it differs in spelling).
-    FileTabStrip* tabStrip1_;      // memo file tabs framing the index and boxes
-    IndexGrid* grid2_;             // index: column 0 title, column 1 stamp
-    QPlainTextEdit* text2_;        // title of the memo (one line)
-    QPlainTextEdit* text1_;        // body of the memo
-    QLabel* picture2_;             // handwritten memo canvas (hidden)
-    QScrollBar* hScroll1_;         // pen width (hidden)
-    QList<QPushButton*> ribbons_;  // SSRibbon1(0..6): pen colours (hidden)
-    QList<QLabel*> images3_;       // Image3(0..9): toolbar
-    QList<QLabel*> images4_;       // Image4(0..9): pressed pictures (hidden)
-    QLabel* image5_;               // normal picture while pressed (hidden)
-    QList<QLabel*> labels1_;       // Label1(0..1): toolbar state (hidden)
-    QPushButton* ssCommand1_;      // undo
-    QPushButton* ssCommand2_;      // register/update; fore colour = unsaved-edits flag
-    QPushButton* ssCommand3_;      // new memo / close
-    QPushButton* ssCommand4_;      // print the memo
-    QLabel* ssPanel1_;             // tooltip panel
+    // Controls, each with its objectName beside it.
+    FileTabStrip* fileTabs_;             // TabStrip1: memo file tabs framing the rest
+    IndexGrid* index_;                   // Grid2: column 0 title, column 1 stamp
+    QPlainTextEdit* titleBox_;           // Text2: the memo's title (one line)
+    QPlainTextEdit* bodyBox_;            // Text1: the memo's body
+    QLabel* drawingBox_;                 // Picture2: handwritten memo canvas (hidden)
+    QScrollBar* penWidthBar_;            // HScroll1: pen width (hidden)
+    QList<QPushButton*> penColours_;     // SSRibbon1(0..6): pen colours (hidden)
+    QList<QLabel*> toolbarImages_;       // Image3(0..9): the toolbar
+    QList<QLabel*> pressedImages_;       // Image4(0..9): pressed pictures (hidden)
+    QLabel* heldImage_;                  // Image5: normal picture while pressed (hidden)
+    QList<QLabel*> toolbarStateLabels_;  // Label1(0..1): toolbar state (hidden)
+    QPushButton* undoButton_;            // SSCommand1
+    QPushButton* registerButton_;        // SSCommand2: fore colour = unsaved-edits flag
+    QPushButton* newButton_;             // SSCommand3: new memo / close
+    QPushButton* printButton_;           // SSCommand4: print the memo
+    QLabel* tooltipPanel_;               // SSPanel1
     MainMenu menu_;
     AboutBox* about_ = nullptr;
     EditState editState_;

@@ -26,7 +26,7 @@ void MainWindow::Startup(const QString& commandLine) {
     // 1. Initial state.
     movingHeader_.clear();
     drawingMode_ = false;
-    hScroll1_->setValue(3);
+    penWidthBar_->setValue(3);
     settings_.autoIndent = true;
     settings_.scheduleCheck = true;
     enterCaret_ = 0;
@@ -96,9 +96,9 @@ void MainWindow::ApplySettingsToWidgets() {
     window_frame::PlaceOuterTwips(this, QRect(rect.left, rect.top, rect.width, rect.height));
     ApplyColumnGeometry(settings_.titleColumns);
     menu_.autoIndent->setChecked(settings_.autoIndent);
-    ApplyFont(grid2_, settings_.gridFont);
-    ApplyFont(text1_, settings_.text1Font);
-    ApplyFont(text2_, settings_.text2Font);
+    ApplyFont(index_, settings_.titleFont);
+    ApplyFont(bodyBox_, settings_.memoFont);
+    ApplyFont(titleBox_, settings_.titleBoxFont);
 }
 
 QString MainWindow::SettingsFilePath() const {

@@ -24,15 +24,15 @@ void MainWindow::SetBoxText(QPlainTextEdit* box, const QString& text) {
 }
 
 void MainWindow::SelectRow(int row, int column) {
-    if (row >= 0 && row < grid2_->rowCount()) grid2_->setCurrentCell(row, column);
+    if (row >= 0 && row < index_->rowCount()) index_->setCurrentCell(row, column);
 }
 
 void MainWindow::LoadMemoIndex() {
-    grid2_->setEnabled(true);
-    grid2_->show();
+    index_->setEnabled(true);
+    index_->show();
     if (movingHeader_.isEmpty()) {
-        SetBoxText(text1_, QString());
-        SetBoxText(text2_, QString());
+        SetBoxText(bodyBox_, QString());
+        SetBoxText(titleBox_, QString());
     }
     // A new index is a new listing: no row is a renamable new memo any more.
     renamableMemo_ = false;
@@ -45,29 +45,29 @@ void MainWindow::LoadMemoIndex() {
                         kFileAccessError);
     }
     const int count = int(index.entries.size());
-    grid2_->setRowCount(count);
+    index_->setRowCount(count);
     for (int row = 0; row < count; ++row) {
-        grid2_->setItem(row, 0, new QTableWidgetItem(index.entries[row].title));
-        grid2_->setItem(row, 1, new QTableWidgetItem(index.entries[row].stamp));
+        index_->setItem(row, 0, new QTableWidgetItem(index.entries[row].title));
+        index_->setItem(row, 1, new QTableWidgetItem(index.entries[row].stamp));
     }
     lastMemoRow_ = count - 1;
     if (count == 0) {
-        grid2_->setEnabled(false);
-        grid2_->hide();
+        index_->setEnabled(false);
+        index_->hide();
     }
     SelectRow(0, 0);
 }
 
 void MainWindow::ShowSelectedMemo() {
-    SetBoxText(text1_, QString());
-    SetBoxText(text2_, QString());
-    if (grid2_->currentColumn() == 1) grid2_->setCurrentCell(grid2_->currentRow(), 0);
-    const int row = grid2_->currentRow();
+    SetBoxText(bodyBox_, QString());
+    SetBoxText(titleBox_, QString());
+    if (index_->currentColumn() == 1) index_->setCurrentCell(index_->currentRow(), 0);
+    const int row = index_->currentRow();
     QString title;
     QString body;
     if (row >= 0 && row <= lastMemoRow_) {
-        title = grid2_->CellText(row, 0);
-        const QString stamp = grid2_->CellText(row, 1);
+        title = index_->CellText(row, 0);
+        const QString stamp = index_->CellText(row, 1);
         renamableMemo_ = memo::IsFixedStamp(stamp);
         const memo::MemoBody found = memo::ReadMemoBody(document_.Path(), title, stamp);
         shownBody_ = found.body;
@@ -76,22 +76,22 @@ void MainWindow::ShowSelectedMemo() {
             ReportFileError(found.error, QStringLiteral("メモを読み込めません。"),
                             kFileAccessError);
         } else if (found.found) {
-            SetBoxText(text2_, title.startsWith(QStringLiteral("〆"))
-                                   ? title + QLatin1Char(' ') + stamp
-                                   : title);
+            SetBoxText(titleBox_, title.startsWith(QStringLiteral("〆"))
+                                      ? title + QLatin1Char(' ') + stamp
+                                      : title);
             if (title.startsWith(QStringLiteral("〆"))) KeepDeadlineInView();
             body = found.body;
-            SetBoxText(text1_, edit_rules::ToBoxText(body));
+            SetBoxText(bodyBox_, edit_rules::ToBoxText(body));
         }
         // After the boxes are filled, so their change events leave no unsaved mark.
         editState_.SetFlag(EditState::Flag::Nothing);
     }
     if (!title.startsWith(QStringLiteral("≡"))) {
         drawingMode_ = false;
-        text1_->show();
-        hScroll1_->hide();
-        picture2_->hide();
-        for (QPushButton* ribbon : ribbons_) ribbon->hide();
+        bodyBox_->show();
+        penWidthBar_->hide();
+        drawingBox_->hide();
+        for (QPushButton* ribbon : penColours_) ribbon->hide();
     } else if (hooks_.showDrawing) {
         hooks_.showDrawing(body);
     }
@@ -100,7 +100,7 @@ void MainWindow::ShowSelectedMemo() {
 void MainWindow::RowPressed() {
     if (hooks_.closeHyperEditor) hooks_.closeHyperEditor();
     if (editState_.IsUnsaved()) {
-        const int clicked = grid2_->currentRow();
+        const int clicked = index_->currentRow();
         const PromptAnswer answer = Prompts().Message(
             edit_rules::SavePromptText(QStringLiteral("メモを表示する前にメモを"),
                                        editState_.Caption()),
@@ -144,14 +144,14 @@ void MainWindow::CurrentFileChangedOnDisk() {
         return;
     }
     // Nothing is being edited: show the file as it is now, on the same memo.
-    const int row = grid2_->currentRow();
-    const bool shown = row >= 0 && row <= lastMemoRow_ && !text2_->toPlainText().isEmpty();
-    const QString title = grid2_->CellText(row, 0);
-    const QString stamp = grid2_->CellText(row, 1);
+    const int row = index_->currentRow();
+    const bool shown = row >= 0 && row <= lastMemoRow_ && !titleBox_->toPlainText().isEmpty();
+    const QString title = index_->CellText(row, 0);
+    const QString stamp = index_->CellText(row, 1);
     LoadMemoIndex();
     if (!shown) return;
     for (int r = 0; r <= lastMemoRow_; ++r) {
-        if (grid2_->CellText(r, 0) == title && grid2_->CellText(r, 1) == stamp) {
+        if (index_->CellText(r, 0) == title && index_->CellText(r, 1) == stamp) {
             SelectRow(r);
             ShowSelectedMemo();
             return;

@@ -58,8 +58,8 @@ KanvoSettings EverythingChanged() {
     s.dialPrefix = u"ATDT"_s;
     s.autoIndent = false;
     s.scheduleCheck = false;
-    s.gridFont = {u"Arial"_s, 10.5, 0xFF, true, true, false, false};
-    s.text1Font = {u"ＭＳ ゴシック"_s, 9, 0x8000, false, false, true, false};
+    s.titleFont = {u"Arial"_s, 10.5, 0xFF, true, true, false, false};
+    s.memoFont = {u"ＭＳ ゴシック"_s, 9, 0x8000, false, false, true, false};
     return s;
 }
 
@@ -98,16 +98,16 @@ TEST(WriteSettingsLines, EveryLineInOrderWhenEverythingIsSet) {
 
 TEST(WriteSettingsLines, FontLinesOnlyForFontsThatDifferFromTheDefault) {
     KanvoSettings s;
-    s.text2Font.bold = true;  // the title box's font is not stored
+    s.titleBoxFont.bold = true;  // the title box's font is not stored
     EXPECT_FALSE(WriteSettingsLines(s).join(u'|').contains(u"Font"_s));
 
-    s.text1Font = {u"Arial"_s, 10.5, 0xFF, true, true, false, false};
+    s.memoFont = {u"Arial"_s, 10.5, 0xFF, true, true, false, false};
     QStringList lines = WriteSettingsLines(s);
     EXPECT_EQ(lines.last(), u"MFont =Arial, 10.5,FF,BI"_s);
     EXPECT_FALSE(lines.join(u'|').contains(u"TFont"_s));
 
     s = KanvoSettings();
-    s.gridFont.size = 12.5;
+    s.titleFont.size = 12.5;
     lines = WriteSettingsLines(s);
     EXPECT_EQ(lines.last(), u"TFont =ＭＳ 明朝, 12.5,80000008,"_s);
     EXPECT_FALSE(lines.join(u'|').contains(u"MFont"_s));
@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, FileIsCodePage932WithCrLf) {
     s.top = 1440;
     s.titleColumnMode = u"MID"_s;
     s.editorProgram = u"メモ帳"_s;
-    s.gridFont = {u"ＭＳ ゴシック"_s, 9, 0xFF, false, false, false, false};
+    s.titleFont = {u"ＭＳ ゴシック"_s, 9, 0xFF, false, false, false, false};
     const QString path = Path(u"Kanvo.ini"_s);
     ASSERT_TRUE(WriteSettingsFile(path, s).Ok());
     const QByteArray expected =
@@ -158,9 +158,9 @@ TEST_F(SettingsFileTest, RoundTripGivesTheValuesBackUpperCased) {
     expected.soundProgram = u"SNDREC32.EXE"_s;
     expected.captureCommand = u"IMPORT -WINDOW ROOT"_s;
     expected.titleColumns = {2499, 1, 2840, 3010};
-    expected.gridFont.name = u"ARIAL"_s;
+    expected.titleFont.name = u"ARIAL"_s;
     // Title box: the memo font's face, size and colour, the styles of both.
-    expected.text2Font = {u"ＭＳ ゴシック"_s, 9, 0x8000, true, true, true, false};
+    expected.titleBoxFont = {u"ＭＳ ゴシック"_s, 9, 0x8000, true, true, true, false};
     EXPECT_EQ(read.settings, expected);
 
     // Writing what was read and reading it again changes nothing more.

@@ -138,18 +138,18 @@ TEST(ApplySettingsLine, EachEntryChangesItsOwnValue) {
         // and the title box.
         {u"TFont =Arial, 10.5,FF,BI"_s,
          [](KanvoSettings& s) {
-             s.gridFont = {u"ARIAL"_s, 10.5, 0xFF, true, true, false, false};
-             s.text2Font = s.gridFont;
+             s.titleFont = {u"ARIAL"_s, 10.5, 0xFF, true, true, false, false};
+             s.titleBoxFont = s.titleFont;
          }},
         {u"MFont =Arial, 10.5,FF,BI"_s,
          [](KanvoSettings& s) {
-             s.text1Font = {u"ARIAL"_s, 10.5, 0xFF, true, true, false, false};
-             s.text2Font = s.text1Font;
+             s.memoFont = {u"ARIAL"_s, 10.5, 0xFF, true, true, false, false};
+             s.titleBoxFont = s.memoFont;
          }},
         {u"MFont =ＭＳ ゴシック, 9,8000,U"_s,
          [](KanvoSettings& s) {
-             s.text1Font = {u"ＭＳ ゴシック"_s, 9, 0x8000, false, false, true, false};
-             s.text2Font = s.text1Font;
+             s.memoFont = {u"ＭＳ ゴシック"_s, 9, 0x8000, false, false, true, false};
+             s.titleBoxFont = s.memoFont;
          }},
     };
     for (const auto& c : cases) {
@@ -164,12 +164,12 @@ TEST(ApplySettingsLine, EachEntryChangesItsOwnValue) {
 
 TEST(ApplySettingsLine, TitleBoxEndsWithTheMemoFontAndBothSetsOfStyles) {
     KanvoSettings s;
-    s.text1Font.strike = true;  // a style no line names stays on
+    s.memoFont.strike = true;  // a style no line names stays on
     ApplySettingsLine(u"TFont =Arial, 14,FF,B"_s, s);
     ApplySettingsLine(u"MFont =Courier, 9,8000,U"_s, s);
-    EXPECT_EQ(s.gridFont, (FontSpec{u"ARIAL"_s, 14, 0xFF, true, false, false, false}));
-    EXPECT_EQ(s.text1Font, (FontSpec{u"COURIER"_s, 9, 0x8000, false, false, true, true}));
-    EXPECT_EQ(s.text2Font, (FontSpec{u"COURIER"_s, 9, 0x8000, true, false, true, false}));
+    EXPECT_EQ(s.titleFont, (FontSpec{u"ARIAL"_s, 14, 0xFF, true, false, false, false}));
+    EXPECT_EQ(s.memoFont, (FontSpec{u"COURIER"_s, 9, 0x8000, false, false, true, true}));
+    EXPECT_EQ(s.titleBoxFont, (FontSpec{u"COURIER"_s, 9, 0x8000, true, false, true, false}));
 }
 
 TEST(ApplySettingsLine, StartupModeStartsFromTheGeometryReadSoFar) {

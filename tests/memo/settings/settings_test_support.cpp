@@ -21,7 +21,7 @@ void PrintTo(const KanvoSettings& s, std::ostream* os) {
     for (const QString& line : WriteSettingsLines(s)) *os << line.toStdString() << " | ";
     *os << "columns ";
     PrintTo(s.titleColumns, os);
-    *os << " text2 " << FontValueText(s.text2Font).toStdString();
+    *os << " text2 " << FontValueText(s.titleBoxFont).toStdString();
 }
 
 void PrintTo(const WindowRect& r, std::ostream* os) {

@@ -96,23 +96,23 @@ TEST(ComputeMainLayout, ReferenceSizeAndGrownWindow) {
     ASSERT_TRUE(l.controlsPlaced);
     EXPECT_EQ(l.tabStripWidth, 8495);
     EXPECT_EQ(l.tabStripHeight, 3630);
-    EXPECT_EQ(l.ssCommand3Left, 7850);
+    EXPECT_EQ(l.newButtonLeft, 7850);
     EXPECT_EQ(l.bodyBoxWidth, 3700);
-    EXPECT_EQ(l.text2Width, 3000);
-    EXPECT_EQ(l.text1Height, 3040);
-    EXPECT_EQ(l.grid2Height, 3040);
-    EXPECT_EQ(l.picture2Height, 2660);
+    EXPECT_EQ(l.titleWidth, 3000);
+    EXPECT_EQ(l.bodyHeight, 3040);
+    EXPECT_EQ(l.indexHeight, 3040);
+    EXPECT_EQ(l.drawingHeight, 2660);
     EXPECT_EQ(l.bottomRowTop, 3740);
 
     l = ComputeMainLayout(10000, 6000, u"N1"_s, true);  // dW 1255, dH 1200
     EXPECT_EQ(l.tabStripWidth, 9750);
     EXPECT_EQ(l.tabStripHeight, 4830);
-    EXPECT_EQ(l.ssCommand3Left, 9105);
+    EXPECT_EQ(l.newButtonLeft, 9105);
     EXPECT_EQ(l.bodyBoxWidth, 5985);
-    EXPECT_EQ(l.text2Width, 4255);
-    EXPECT_EQ(l.text1Height, 4240);
-    EXPECT_EQ(l.grid2Height, 4240);
-    EXPECT_EQ(l.picture2Height, 3860);
+    EXPECT_EQ(l.titleWidth, 4255);
+    EXPECT_EQ(l.bodyHeight, 4240);
+    EXPECT_EQ(l.indexHeight, 4240);
+    EXPECT_EQ(l.drawingHeight, 3860);
     EXPECT_EQ(l.bottomRowTop, 4940);
 }
 
@@ -153,7 +153,7 @@ TEST(ComputeClientLayout, TabStripFillsTheClientArea) {
             const MainLayout l = ComputeClientLayout(clientW, clientH, u""_s, true);
             EXPECT_EQ(480 + l.tabStripHeight, clientH);
             EXPECT_EQ(60 + l.tabStripWidth, clientW - 70);
-            EXPECT_EQ(960 + l.grid2Height, clientH - 110);
+            EXPECT_EQ(960 + l.indexHeight, clientH - 110);
             EXPECT_EQ(l, ComputeMainLayout(clientW + 120, clientH + 690, u""_s, true));
         }
     }

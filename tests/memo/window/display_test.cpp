@@ -149,10 +149,10 @@ private slots:
 
     void titleFontGoesToTheGridAndCancelChangesNothing() {
         MainWindow* w = f_->Start();
-        const memo::FontSpec before = w->GridFont();
+        const memo::FontSpec before = w->TitleFont();
         f_->Prompts().Font(std::nullopt);
         f_->Action("mnTFont")->trigger();
-        QCOMPARE(w->GridFont(), before);
+        QCOMPARE(w->TitleFont(), before);
         QCOMPARE(f_->Prompts().Records().first().title, QStringLiteral("ﾀｲﾄﾙ文字"));
 
         QFont gothic(QStringLiteral("ＭＳ ゴシック"));
@@ -163,14 +163,14 @@ private slots:
         QCOMPARE(f_->Grid2()->font().family(), QStringLiteral("ＭＳ ゴシック"));
         QCOMPARE(f_->Grid2()->font().pointSizeF(), 9.0);
         QVERIFY(f_->Grid2()->font().underline());
-        QCOMPARE(w->GridFont().color, 0x8000u);
-        QCOMPARE(w->Text1Font(), before);  // the boxes keep the memo font
-        QCOMPARE(w->Text2Font(), before);
+        QCOMPARE(w->TitleFont().color, 0x8000u);
+        QCOMPARE(w->MemoFont(), before);  // the boxes keep the memo font
+        QCOMPARE(w->TitleBoxFont(), before);
     }
 
     void memoFontGoesToBothBoxesAndAnUnchangedColourStaysASystemColour() {
         MainWindow* w = f_->Start();
-        const memo::FontSpec grid = w->GridFont();
+        const memo::FontSpec grid = w->TitleFont();
         QFont mincho(QStringLiteral("ＭＳ 明朝"));
         mincho.setPointSizeF(14);
         f_->Prompts().Font(FontChoice{mincho, vbcolor::ToColor(0x80000008)});
@@ -178,9 +178,9 @@ private slots:
         for (QPlainTextEdit* box : {f_->Text1(), f_->Text2()}) {
             QCOMPARE(box->font().pointSizeF(), 14.0);
         }
-        QCOMPARE(w->Text1Font().color, 0x80000008u);
-        QCOMPARE(w->Text2Font(), w->Text1Font());
-        QCOMPARE(w->GridFont(), grid);
+        QCOMPARE(w->MemoFont().color, 0x80000008u);
+        QCOMPARE(w->TitleBoxFont(), w->MemoFont());
+        QCOMPARE(w->TitleFont(), grid);
         // Cancelling the memo font keeps it.
         f_->Prompts().Font(std::nullopt);
         f_->Action("mnMFont")->trigger();
@@ -211,7 +211,7 @@ private slots:
         font.setPointSize(pointSize);
         f_->Prompts().Font(FontChoice{font, QColor()});
         f_->Action("mnTFont")->trigger();
-        w->MenuAction(item)->trigger();
+        w->findChild<QAction*>(item)->trigger();
 
         IndexGrid* grid = f_->Grid2();
         const bool dateOnly = item == QStringLiteral("mnD");
@@ -257,10 +257,10 @@ private slots:
         InstallPrompts(&f_->Prompts());
         QCOMPARE(driver.Seen().size(), 2);
         QCOMPARE(driver.Refused(), 0);
-        QCOMPARE(w->GridFont().color, 0x8000u);
+        QCOMPARE(w->TitleFont().color, 0x8000u);
         QCOMPARE(f_->Grid2()->palette().color(QPalette::Text), QColor(0, 0x80, 0));
-        QCOMPARE(w->Text1Font(), w->Text2Font());
-        QCOMPARE(w->Text1Font().color, 0x80000008u);
+        QCOMPARE(w->MemoFont(), w->TitleBoxFont());
+        QCOMPARE(w->MemoFont().color, 0x80000008u);
     }
 };
 

@@ -218,7 +218,7 @@ private slots:
         window->ShowSelectedMemo();
         QCOMPARE(window->TitleBox()->toPlainText(),
                  QStringLiteral("会議メモ　５月９日　新商品の価格と発売日について"));
-        CheckStampColumn(window->Grid(), window->TitleColumnMode());
+        CheckStampColumn(window->Index(), window->TitleColumnMode());
         Save(window, file.toUtf8().constData());
     }
 
@@ -244,7 +244,7 @@ private slots:
                            cp932::Encode(QString::fromUtf16(kDeadlineFile))));
         UseHome(fresh.path());
         MainWindow* window = StartWindow();
-        IndexGrid* grid = window->Grid();
+        IndexGrid* grid = window->Index();
         QCOMPARE(grid->rowCount(), 2);
         const QRect cell = grid->visualRect(grid->model()->index(0, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
