@@ -99,6 +99,14 @@ ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
     return result;
 }
 
+ScheduleLines ReadScheduleLines(LineReader::InMemory tag, QByteArrayView content) {
+    ScheduleLines result;
+    result.exists = true;
+    LineReader reader(tag, content);
+    while (reader.Next()) result.raw.append(reader.Line());
+    return result;
+}
+
 FileError EnsureScheduleFile(const QString& scheduleFile) {
     if (QFileInfo::exists(scheduleFile)) return {};
     // "ab" creates the file without emptying one that appeared meanwhile.

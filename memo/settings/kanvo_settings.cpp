@@ -138,15 +138,12 @@ void ApplySettingsLine(const QString& line, KanvoSettings& s) {
     }
 }
 
-SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
-    errno = 0;
-    LineReader reader(path);
-    if (!reader.IsOpen()) {
-        const int err = errno ? errno : ENOENT;
-        return Failed(std::move(start), path, QStringLiteral("open"), err,
-                      QStringLiteral("設定ファイル %1 を開けません（%2）")
-                          .arg(QDir::toNativeSeparators(path), SystemReason(err)));
-    }
+namespace {
+
+// Everything after the file is open: every line applied in order, then the
+// read error or the empty file reported.
+SettingsReadResult ApplySettingsLines(LineReader& reader, const QString& path,
+                                      KanvoSettings start) {
     SettingsReadResult result;
     result.settings = std::move(start);
     bool anyLine = false;
@@ -168,6 +165,26 @@ SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
             QStringLiteral("設定ファイル %1 が空です").arg(QDir::toNativeSeparators(path)));
     }
     return result;
+}
+
+}  // namespace
+
+SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
+    errno = 0;
+    LineReader reader(path);
+    if (!reader.IsOpen()) {
+        const int err = errno ? errno : ENOENT;
+        return Failed(std::move(start), path, QStringLiteral("open"), err,
+                      QStringLiteral("設定ファイル %1 を開けません（%2）")
+                          .arg(QDir::toNativeSeparators(path), SystemReason(err)));
+    }
+    return ApplySettingsLines(reader, path, std::move(start));
+}
+
+SettingsReadResult ReadSettingsFile(LineReader::InMemory tag, QByteArrayView content,
+                                    const QString& path, KanvoSettings start) {
+    LineReader reader(tag, content);
+    return ApplySettingsLines(reader, path, std::move(start));
 }
 
 QStringList WriteSettingsLines(const KanvoSettings& s) {

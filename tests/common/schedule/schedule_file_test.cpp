@@ -54,6 +54,12 @@ TEST_F(ScheduleFileTest, ReadingKeepsEveryByteOfOddFiles) {
     EXPECT_EQ(cp932::Encode(lines.Text(1)), lines.raw[1]);
     EXPECT_EQ(cp932::Encode(lines.Text(3)), lines.raw[3]);
 
+    // The same content in memory gives the same lines.
+    const ScheduleLines inMemory = ReadScheduleLines(LineReader::InMemory(), content);
+    EXPECT_TRUE(inMemory.exists);
+    EXPECT_TRUE(inMemory.error.Ok());
+    EXPECT_EQ(inMemory.raw, lines.raw);
+
     // A rewrite that keeps every line gives the same bytes with CR LF ends.
     ASSERT_TRUE(KeepEverything(path_).Ok());
     EXPECT_EQ(Bytes(), lines.raw.join("\r\n") + "\r\n");
