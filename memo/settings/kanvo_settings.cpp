@@ -26,6 +26,8 @@ int ToTwips(double number) {
 // Values are written on their line; a line break inside one would start a
 // line of its own and be read as another entry.
 QString OneLine(QString value) {
+    // Nearly every value has no break and is handed on without a copy.
+    if (!value.contains(u'\r') && !value.contains(u'\n')) return value;
     for (QChar& c : value) {
         if (c == u'\r' || c == u'\n') c = u' ';
     }
@@ -189,6 +191,7 @@ SettingsReadResult ReadSettingsFile(LineReader::InMemory tag, QByteArrayView con
 
 QStringList WriteSettingsLines(const KanvoSettings& s) {
     QStringList lines;
+    lines.reserve(15);  // every line below
     lines << QStringLiteral("[Kanvo]");
     lines << u"Left="_s + StrNumber(s.left);
     lines << u"Top="_s + StrNumber(s.top);
