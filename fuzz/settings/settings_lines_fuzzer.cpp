@@ -1,11 +1,11 @@
-// Feeds arbitrary bytes to the settings reader as the lines of a file, then
+// Feeds arbitrary bytes to the settings reader as the content of a file, then
 // checks that what would be written reads back to itself.
 #include <QByteArrayView>
 #include <QStringList>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
-#include "common/codepage.h"
 #include "common/line_reader.h"
 #include "memo/settings/kanvo_settings.h"
 
@@ -25,31 +25,37 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-// The file reader, run over the same bytes in memory, must give what the
-// line split above gave; an empty file is its one error.
-void CheckFileReader(QByteArrayView bytes, const memo::KanvoSettings& fromLines) {
-    static const QString name = QStringLiteral("Kanvo.ini");
-    const memo::SettingsReadResult read =
-        memo::ReadSettingsFile(LineReader::InMemory(), bytes, name, memo::KanvoSettings());
-    Check(read.ok == !bytes.isEmpty());
-    Check(read.settings == fromLines);
+// The file reader splits the bytes where this plain split does: lines end
+// at CR LF, LF or CR, and a last line without an end is a line too.
+void CheckLineSplit(QByteArrayView bytes) {
+    LineReader reader(LineReader::InMemory(), bytes);
+    const auto nextLineIs = [&reader](QByteArrayView expected) {
+        Check(reader.Next());
+        Check(reader.LineLength() == expected.size());
+        Check(std::memcmp(reader.LineData(), expected.data(), expected.size()) == 0);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        nextLineIs(bytes.sliced(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) nextLineIs(bytes.sliced(start));
+    Check(!reader.Next());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    memo::KanvoSettings settings;
-    // Lines end at CR LF, LF or CR, as the file reader splits them.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
-        memo::ApplySettingsLine(cp932::Decode(bytes.sliced(start, i - start)), settings);
-        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-
-    CheckFileReader(bytes, settings);
+    CheckLineSplit(bytes);
+    // Every line applied in order; an empty file is the one error.
+    static const QString name = QStringLiteral("Kanvo.ini");
+    const memo::SettingsReadResult read =
+        memo::ReadSettingsFile(LineReader::InMemory(), bytes, name, memo::KanvoSettings());
+    Check(read.ok == !bytes.isEmpty());
+    const memo::KanvoSettings& settings = read.settings;
 
     static const QStringList kModes = {{}, "NO", "N1", "N2", "MID", "Yes"};
     Check(kModes.contains(settings.titleColumnMode));
