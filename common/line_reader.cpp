@@ -24,6 +24,13 @@ LineReader::LineReader(const QString& path) {
     data_ = buffer_.constData();
 }
 
+LineReader::LineReader(InMemory, QByteArrayView content)
+    : buffer_(QByteArray::fromRawData(content.data(), content.size())),
+      data_(buffer_.constData()),
+      end_(content.size()),
+      eof_(true),
+      inMemory_(true) {}
+
 LineReader::~LineReader() {
     if (file_) std::fclose(file_);
 }
@@ -47,7 +54,7 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next() {
-    if (!file_ || failed_) return false;
+    if (!IsOpen() || failed_) return false;
     qsizetype scanFrom = begin_;
     for (;;) {
         const char* base = buffer_.constData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -11,11 +12,16 @@
 class LineReader {
 public:
     explicit LineReader(const QString& path);
+    // The same reading over bytes already in memory (a file's content), so a
+    // caller holding them, and the fuzz targets, run this reader without a
+    // file. The bytes are not copied: they must outlive the reader.
+    struct InMemory {};
+    LineReader(InMemory, QByteArrayView content);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr || inMemory_; }
     // Next line without its end; false at the end of the file or on a read error.
     bool Next();
     QByteArray Line() const { return QByteArray(data_ + lineStart_, lineLength_); }
@@ -41,6 +47,7 @@ private:
     qsizetype rawLength_ = 0;
     bool eof_ = false;
     bool failed_ = false;
+    bool inMemory_ = false;  // buffer_ holds the whole content; nothing to fill
 };
 
 // Splits text (a box's content, a body) at CR LF, LF and CR; an empty text is one empty line.

@@ -95,6 +95,22 @@ QByteArray ScheduleLines::Stored(qsizetype i) const {
     return line;
 }
 
+namespace {
+// Every line with the end it had, for rewrites that keep untouched lines.
+void AppendLines(LineReader& reader, ScheduleLines* result) {
+    while (reader.Next()) {
+        result->raw.append(reader.Line());
+        LineEnd end = LineEnd::None;
+        if (reader.RawLength() - reader.LineLength() == 2) {
+            end = LineEnd::CrLf;
+        } else if (reader.HasLineEnd()) {
+            end = reader.LineData()[reader.LineLength()] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+        }
+        result->ends.append(end);
+    }
+}
+}  // namespace
+
 ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
     ScheduleLines result;
     const QFileInfo info(scheduleFile);
@@ -110,21 +126,20 @@ ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
         result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(errno));
         return result;
     }
-    while (reader.Next()) {
-        result.raw.append(reader.Line());
-        LineEnd end = LineEnd::None;
-        if (reader.RawLength() - reader.LineLength() == 2) {
-            end = LineEnd::CrLf;
-        } else if (reader.HasLineEnd()) {
-            end = reader.LineData()[reader.LineLength()] == '\n' ? LineEnd::Lf : LineEnd::Cr;
-        }
-        result.ends.append(end);
-    }
+    AppendLines(reader, &result);
     if (reader.Failed()) {
         result.raw.clear();
         result.ends.clear();
         result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EIO));
     }
+    return result;
+}
+
+ScheduleLines ReadScheduleLines(LineReader::InMemory tag, QByteArrayView content) {
+    ScheduleLines result;
+    result.exists = true;
+    LineReader reader(tag, content);
+    AppendLines(reader, &result);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/atomic_file.h"
+#include "common/line_reader.h"
 
 // HOZU.DAT: where it is, reading it whole, appending to it and rewriting it.
 // Lines keep their original bytes; only new or changed text is encoded.
@@ -46,6 +47,8 @@ struct ScheduleLines {
 // The bytes of a line end; CR LF stands in for None.
 QByteArrayView LineEndBytes(LineEnd end);
 ScheduleLines ReadScheduleLines(const QString& scheduleFile);
+// The same over the file's content already in memory.
+ScheduleLines ReadScheduleLines(LineReader::InMemory, QByteArrayView content);
 
 // Creates an empty file when none exists (the view does this before it reads).
 // A failure has step "create".

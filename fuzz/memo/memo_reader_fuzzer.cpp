@@ -1,13 +1,11 @@
 // Reads arbitrary bytes as a memo file: header detection, the index, every
 // listed memo's body and the record stream, checking what must always hold.
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
@@ -23,15 +21,10 @@ void Check(bool ok, int line = __builtin_LINE()) {
     std::abort();
 }
 
-// In memory where there is such a folder: rewriting a file on disk for
-// every input would make the disk, not the reader, the bottleneck.
-const QString& MemoPath() {
-    static QTemporaryDir dir(QDir("/dev/shm").exists()
-                                 ? QStringLiteral("/dev/shm/kanvo-fuzz-XXXXXX")
-                                 : QDir::tempPath() + "/kanvo-fuzz-XXXXXX");
-    static const QString path = dir.filePath(QStringLiteral("メモ 帳.KVN"));
-    return path;
-}
+// The readers run over the input in memory through the same line and record
+// code they run over a file: a file written per input made the disk, not the
+// readers, the cost of every run.
+constexpr LineReader::InMemory kInMemory;
 
 bool KeptLeadBeforeWideChar(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
@@ -46,24 +39,21 @@ bool KeptLeadBeforeWideChar(const QString& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString& path = MemoPath();
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(input);
-    }
+    const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     // Every line decodes losslessly, and the byte and text header tests agree.
     int headers = 0;
     QStringList firstHeaders;
     {
-        LineReader lines(path);
+        LineReader lines(kInMemory, input);
         Check(lines.IsOpen());
-        QByteArray rebuilt;
+        qsizetype rebuilt = 0;
         while (lines.Next()) {
-            const QByteArray line = lines.Line();
-            rebuilt += lines.RawLine();
+            // The raw lines follow one another through the input.
+            Check(lines.RawLength() <= input.size() - rebuilt);
+            Check(std::memcmp(lines.LineData(), input.data() + rebuilt, lines.RawLength()) == 0);
+            rebuilt += lines.RawLength();
+            const QByteArrayView line(lines.LineData(), lines.LineLength());
             const QString text = cp932::Decode(line);
             // Duplicate codes (NEC and IBM extensions) re-encode to their
             // preferred bytes, so only the text is stable; original bytes are
@@ -84,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         Check(!lines.Failed());
-        Check(rebuilt == input);
+        Check(rebuilt == input.size());
     }
 
     // The index holds the first 100 headers in order; a memo whose header
     // has the usual space after "]" is found again, and a body never holds a
     // header line.
-    const memo::MemoIndex index = memo::ReadMemoIndex(path);
+    const memo::MemoIndex index = memo::ReadMemoIndex(kInMemory, input);
     Check(index.exists && index.error.Ok());
     Check(index.entries.size() == std::min(headers, memo::kIndexLimit));
     for (qsizetype i = 0; i < index.entries.size(); ++i) {
@@ -98,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString key = memo::ComposeHeader(entry.title, entry.stamp);
         const memo::HeaderParts parts = memo::SplitHeader(firstHeaders[i]);
         Check(parts.title == entry.title && parts.stamp == entry.stamp);
-        // Each body read scans the file again: the first ten and the last
+        // Each body read scans the input again: the first ten and the last
         // entry keep the runs quick.
         if (i >= 10 && i + 1 < index.entries.size()) continue;
-        const memo::MemoBody body = memo::ReadMemoBody(path, entry.title, entry.stamp);
+        const memo::MemoBody body = memo::ReadMemoBody(kInMemory, input, entry.title, entry.stamp);
         Check(body.error.Ok());
         if (key == firstHeaders[i]) Check(body.found);
         if (!body.found) Check(body.body.isEmpty());
@@ -111,15 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The record stream gives back every byte in order.
-    QList<memo::StoredRecord> records;
-    Check(memo::ReadAllRecords(path, &records).Ok());
-    QByteArray joined;
+    memo::RecordReader records(kInMemory, input);
+    Check(records.Exists());
+    memo::StoredRecord record;
+    qsizetype joined = 0;
     int withHeader = 0;
-    for (const memo::StoredRecord& r : records) {
-        joined += r.bytes;
-        if (r.hasHeader) ++withHeader;
+    while (records.Next(&record)) {
+        Check(record.bytes.size() <= input.size() - joined);
+        Check(std::memcmp(record.bytes.constData(), input.data() + joined, record.bytes.size()) ==
+              0);
+        joined += record.bytes.size();
+        if (record.hasHeader) ++withHeader;
     }
-    Check(joined == input);
+    Check(!records.Failed());
+    Check(joined == input.size());
     Check(withHeader == headers);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "common/codepage.h"
 #include "common/schedule/date_word.h"
 #include "common/schedule/entry_line.h"
+#include "common/schedule/schedule_file.h"
 
 namespace {
 
@@ -69,12 +70,10 @@ void CheckLine(QByteArrayView raw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView all(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= all.size(); ++i) {
-        if (i < all.size() && all[i] != '\n' && all[i] != '\r') continue;
-        CheckLine(all.sliced(start, i - start));
-        start = i + 1;
-    }
+    // The input is HOZU.DAT's content, split into lines by the file reader.
+    const QByteArrayView content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const ScheduleLines lines = ReadScheduleLines(LineReader::InMemory(), content);
+    CHECK(lines.exists && lines.error.Ok());
+    for (const QByteArray& raw : lines.raw) CheckLine(raw);
     return 0;
 }

@@ -1,14 +1,12 @@
-// Feeds arbitrary bytes to the settings reader as the lines of a file, then
+// Feeds arbitrary bytes to the settings reader as the content of a file, then
 // checks that what would be written reads back to itself.
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QByteArrayView>
 #include <QStringList>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
-#include "common/codepage.h"
+#include "common/line_reader.h"
 #include "memo/settings/kanvo_settings.h"
 
 namespace {
@@ -27,37 +25,37 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-// The same bytes read from a file must give what the line split above gave.
-void CheckFileReader(const QByteArray& bytes, const memo::KanvoSettings& fromLines) {
-    static const QString path =
-        QDir::tempPath() +
-        QStringLiteral("/fuzz_settings_%1.ini").arg(QCoreApplication::applicationPid());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(bytes);
-    file.close();
-    const memo::SettingsReadResult read = memo::ReadSettingsFile(path, memo::KanvoSettings());
-    file.remove();
-    Check(read.ok == !bytes.isEmpty());
-    Check(read.settings == fromLines);
+// The file reader splits the bytes where this plain split does: lines end
+// at CR LF, LF or CR, and a last line without an end is a line too.
+void CheckLineSplit(QByteArrayView bytes) {
+    LineReader reader(LineReader::InMemory(), bytes);
+    const auto nextLineIs = [&reader](QByteArrayView expected) {
+        Check(reader.Next());
+        Check(reader.LineLength() == expected.size());
+        Check(std::memcmp(reader.LineData(), expected.data(), expected.size()) == 0);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        nextLineIs(bytes.sliced(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) nextLineIs(bytes.sliced(start));
+    Check(!reader.Next());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    memo::KanvoSettings settings;
-    // Lines end at CR LF, LF or CR, as the file reader splits them.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
-        memo::ApplySettingsLine(cp932::Decode(bytes.mid(start, i - start)), settings);
-        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-
-    CheckFileReader(bytes, settings);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    CheckLineSplit(bytes);
+    // Every line applied in order; an empty file is the one error.
+    static const QString name = QStringLiteral("Kanvo.ini");
+    const memo::SettingsReadResult read =
+        memo::ReadSettingsFile(LineReader::InMemory(), bytes, name, memo::KanvoSettings());
+    Check(read.ok == !bytes.isEmpty());
+    const memo::KanvoSettings& settings = read.settings;
 
     static const QStringList kModes = {{}, "NO", "N1", "N2", "MID", "Yes"};
     Check(kModes.contains(settings.titleColumnMode));
@@ -69,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!font->name.contains(u','));
     }
 
-    // The upper-casing makes one pass lossy; after that the file is stable.
+    // The upper-casing makes one pass lossy; after that the file is stable:
+    // it reads back to the values it was written from, and so (the lines
+    // being a function of the values) is written again line for line.
     const memo::KanvoSettings once = ReadBack(memo::WriteSettingsLines(settings));
-    const QStringList onceLines = memo::WriteSettingsLines(once);
-    const memo::KanvoSettings twice = ReadBack(onceLines);
-    Check(memo::WriteSettingsLines(twice) == onceLines);
+    const memo::KanvoSettings twice = ReadBack(memo::WriteSettingsLines(once));
     Check(twice.titleColumns == once.titleColumns);
     Check(twice == once);
     return 0;

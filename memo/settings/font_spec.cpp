@@ -54,7 +54,9 @@ QString FontValueText(const FontSpec& font) {
 }
 
 QString DefaultFontValueText() {
-    return FontValueText(DefaultFontSpec());
+    // Every settings write compares both fonts with it.
+    static const QString text = FontValueText(DefaultFontSpec());
+    return text;
 }
 
 FontValue ParseFontValue(const QString& upperLine) {

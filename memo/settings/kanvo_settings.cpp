@@ -26,6 +26,8 @@ int ToTwips(double number) {
 // Values are written on their line; a line break inside one would start a
 // line of its own and be read as another entry.
 QString OneLine(QString value) {
+    // Nearly every value has no break and is handed on without a copy.
+    if (!value.contains(u'\r') && !value.contains(u'\n')) return value;
     for (QChar& c : value) {
         if (c == u'\r' || c == u'\n') c = u' ';
     }
@@ -138,15 +140,12 @@ void ApplySettingsLine(const QString& line, KanvoSettings& s) {
     }
 }
 
-SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
-    errno = 0;
-    LineReader reader(path);
-    if (!reader.IsOpen()) {
-        const int err = errno ? errno : ENOENT;
-        return Failed(std::move(start), path, QStringLiteral("open"), err,
-                      QStringLiteral("設定ファイル %1 を開けません（%2）")
-                          .arg(QDir::toNativeSeparators(path), SystemReason(err)));
-    }
+namespace {
+
+// Everything after the file is open: every line applied in order, then the
+// read error or the empty file reported.
+SettingsReadResult ApplySettingsLines(LineReader& reader, const QString& path,
+                                      KanvoSettings start) {
     SettingsReadResult result;
     result.settings = std::move(start);
     bool anyLine = false;
@@ -170,8 +169,29 @@ SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
     return result;
 }
 
+}  // namespace
+
+SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
+    errno = 0;
+    LineReader reader(path);
+    if (!reader.IsOpen()) {
+        const int err = errno ? errno : ENOENT;
+        return Failed(std::move(start), path, QStringLiteral("open"), err,
+                      QStringLiteral("設定ファイル %1 を開けません（%2）")
+                          .arg(QDir::toNativeSeparators(path), SystemReason(err)));
+    }
+    return ApplySettingsLines(reader, path, std::move(start));
+}
+
+SettingsReadResult ReadSettingsFile(LineReader::InMemory tag, QByteArrayView content,
+                                    const QString& path, KanvoSettings start) {
+    LineReader reader(tag, content);
+    return ApplySettingsLines(reader, path, std::move(start));
+}
+
 QStringList WriteSettingsLines(const KanvoSettings& s) {
     QStringList lines;
+    lines.reserve(15);  // every line below
     lines << QStringLiteral("[Kanvo]");
     lines << u"Left="_s + StrNumber(s.left);
     lines << u"Top="_s + StrNumber(s.top);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/atomic_file.h"
+#include "common/line_reader.h"
 #include "memo/settings/font_spec.h"
 #include "memo/settings/title_column_layout.h"
 
@@ -80,6 +81,10 @@ struct SettingsReadResult {
 // order, the last one included. An empty file is an error: nothing is
 // applied and the caller goes on with its defaults.
 SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start);
+// The same over the file's content already in memory; path only names it in
+// the description.
+SettingsReadResult ReadSettingsFile(LineReader::InMemory, QByteArrayView content,
+                                    const QString& path, KanvoSettings start);
 
 // The lines WriteSettings writes, in order, without line ends. Capture only
 // when not empty, Indent and Schedule only when off, TFont and MFont only

@@ -13,6 +13,9 @@ RecordReader::RecordReader(const QString& path) {
     if (exists_) lines_ = std::make_unique<LineReader>(path);
 }
 
+RecordReader::RecordReader(LineReader::InMemory tag, QByteArrayView content)
+    : lines_(std::make_unique<LineReader>(tag, content)), exists_(true) {}
+
 bool RecordReader::Next(StoredRecord* record) {
     if (!lines_ || done_ || !lines_->IsOpen()) return false;
     record->bytes.clear();

@@ -25,6 +25,9 @@ struct StoredRecord {
 class RecordReader {
 public:
     explicit RecordReader(const QString& path);
+    // The records of a memo file's content already in memory (kept alive by
+    // the caller), read exactly as from the file.
+    RecordReader(LineReader::InMemory, QByteArrayView content);
     bool Exists() const { return exists_; }
     bool Next(StoredRecord* record);
     // The file exists but could not be opened or read to its end. A pass

@@ -18,34 +18,18 @@ namespace {
 FileError Unreadable(const QString& path) {
     return FileError::Of(path, QStringLiteral("read"), QStringLiteral("ファイルを読み込めません"));
 }
-}  // namespace
 
-MemoIndex ReadMemoIndex(const QString& memoFile, int limit) {
-    MemoIndex index;
-    index.exists = QFileInfo::exists(memoFile);
-    if (!index.exists) return index;
-    LineReader lines(memoFile);
-    if (!lines.IsOpen()) {
-        index.error = Unreadable(memoFile);
-        return index;
-    }
-    while (index.entries.size() < limit && lines.Next()) {
+// The first `limit` headers of the lines.
+void ScanIndex(LineReader& lines, int limit, MemoIndex* index) {
+    while (index->entries.size() < limit && lines.Next()) {
         const QByteArrayView line(lines.LineData(), lines.LineLength());
         if (!IsHeaderLineBytes(line)) continue;
         const HeaderParts parts = SplitHeader(cp932::Decode(line));
-        index.entries.append({parts.title, parts.stamp});
+        index->entries.append({parts.title, parts.stamp});
     }
-    if (lines.Failed()) index.error = Unreadable(memoFile);
-    return index;
 }
 
-MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QString& stamp) {
-    MemoBody result;
-    LineReader lines(memoFile);
-    if (!lines.IsOpen()) {
-        if (QFileInfo::exists(memoFile)) result.error = Unreadable(memoFile);
-        return result;
-    }
+void ScanBody(LineReader& lines, const QString& title, const QString& stamp, MemoBody* result) {
     // The key is compared on decoded text: CP932 has duplicate codes, so the
     // line may hold other bytes than the key would encode to. Only lines that
     // begin with "[" can match, and the first key.size() characters of a line
@@ -58,7 +42,7 @@ MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QStri
             line.startsWith('[') &&
             cp932::Decode(line.first(std::min(line.size(), prefixBytes))).startsWith(key);
         if (!hit) continue;
-        result.found = true;
+        result->found = true;
         QByteArray body;
         bool first = true;
         while (lines.Next()) {
@@ -68,10 +52,52 @@ MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QStri
             body.append(bodyLine.data(), bodyLine.size());
             first = false;
         }
-        result.body = cp932::Decode(body);
+        result->body = cp932::Decode(body);
         break;
     }
+}
+
+}  // namespace
+
+MemoIndex ReadMemoIndex(const QString& memoFile, int limit) {
+    MemoIndex index;
+    index.exists = QFileInfo::exists(memoFile);
+    if (!index.exists) return index;
+    LineReader lines(memoFile);
+    if (!lines.IsOpen()) {
+        index.error = Unreadable(memoFile);
+        return index;
+    }
+    ScanIndex(lines, limit, &index);
+    if (lines.Failed()) index.error = Unreadable(memoFile);
+    return index;
+}
+
+MemoIndex ReadMemoIndex(LineReader::InMemory tag, QByteArrayView content, int limit) {
+    MemoIndex index;
+    index.exists = true;
+    LineReader lines(tag, content);
+    ScanIndex(lines, limit, &index);
+    return index;
+}
+
+MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QString& stamp) {
+    MemoBody result;
+    LineReader lines(memoFile);
+    if (!lines.IsOpen()) {
+        if (QFileInfo::exists(memoFile)) result.error = Unreadable(memoFile);
+        return result;
+    }
+    ScanBody(lines, title, stamp, &result);
     if (lines.Failed()) result.error = Unreadable(memoFile);
+    return result;
+}
+
+MemoBody ReadMemoBody(LineReader::InMemory tag, QByteArrayView content, const QString& title,
+                      const QString& stamp) {
+    MemoBody result;
+    LineReader lines(tag, content);
+    ScanBody(lines, title, stamp, &result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/atomic_file.h"
+#include "common/line_reader.h"
 
 // The operations on a memo file, without widgets. Every change rewrites the
 // file atomically; records a change does not touch keep their bytes. A memo
@@ -29,6 +30,8 @@ struct MemoIndex {
 
 // The first `limit` records' titles and stamps; stops reading there.
 MemoIndex ReadMemoIndex(const QString& memoFile, int limit = kIndexLimit);
+// The same over a memo file's content already in memory.
+MemoIndex ReadMemoIndex(LineReader::InMemory, QByteArrayView content, int limit = kIndexLimit);
 
 struct MemoBody {
     bool found = false;
@@ -38,6 +41,8 @@ struct MemoBody {
 
 // The body of the first record whose header begins with "[" title "] " stamp.
 MemoBody ReadMemoBody(const QString& memoFile, const QString& title, const QString& stamp);
+MemoBody ReadMemoBody(LineReader::InMemory, QByteArrayView content, const QString& title,
+                      const QString& stamp);
 
 // Writes a new record at the top. Saves the undo copy first when the file exists.
 FileError AddMemo(const QString& memoFile, const QString& header, const QString& body);

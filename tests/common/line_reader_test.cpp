@@ -7,6 +7,15 @@
 
 namespace {
 
+QList<QByteArray> Drain(LineReader& reader, QList<QByteArray>* raw) {
+    QList<QByteArray> out;
+    while (reader.Next()) {
+        out << reader.Line();
+        if (raw) *raw << reader.RawLine();
+    }
+    return out;
+}
+
 QList<QByteArray> Lines(const QByteArray& content, QList<QByteArray>* raw = nullptr) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f.txt");
@@ -15,12 +24,16 @@ QList<QByteArray> Lines(const QByteArray& content, QList<QByteArray>* raw = null
     f.write(content);
     f.close();
     LineReader reader(path);
-    QList<QByteArray> out;
-    while (reader.Next()) {
-        out << reader.Line();
-        if (raw) *raw << reader.RawLine();
-    }
-    return out;
+    return Drain(reader, raw);
+}
+
+// The same content read from memory.
+QList<QByteArray> MemoryLines(const QByteArray& content, QList<QByteArray>* raw = nullptr) {
+    LineReader reader(LineReader::InMemory(), content);
+    EXPECT_TRUE(reader.IsOpen());
+    const QList<QByteArray> lines = Drain(reader, raw);
+    EXPECT_FALSE(reader.Failed());
+    return lines;
 }
 
 TEST(LineReader, AcceptsEveryLineEnd) {
@@ -36,8 +49,15 @@ TEST(LineReader, AcceptsEveryLineEnd) {
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},
         {"\r\n", {""}},
+        {"a\r", {"a"}},
+        {"\r\r\n\n", {"", "", ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Lines(c.content), c.lines) << c.content.toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lines(c.content), c.lines) << c.content.toStdString();
+        QList<QByteArray> raw;
+        EXPECT_EQ(MemoryLines(c.content, &raw), c.lines) << c.content.toStdString();
+        EXPECT_EQ(raw.join(), c.content) << c.content.toStdString();
+    }
 }
 
 TEST(LineReader, RawLinesRebuildTheFileAcrossBufferEdges) {
@@ -54,6 +74,9 @@ TEST(LineReader, RawLinesRebuildTheFileAcrossBufferEdges) {
     Lines(content, &raw);
     EXPECT_EQ(raw.join(), content);
     EXPECT_EQ(raw.size(), 10);
+    QList<QByteArray> fromMemory;
+    MemoryLines(content, &fromMemory);
+    EXPECT_EQ(fromMemory, raw);
 }
 
 TEST(LineReader, MissingFileIsNotOpen) {

@@ -57,6 +57,12 @@ TEST_F(ScheduleFileTest, ReadingKeepsEveryByteOfOddFiles) {
 
     EXPECT_EQ(lines.ends, (QList<LineEnd>{LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr, LineEnd::None}));
 
+    // The same content in memory gives the same lines.
+    const ScheduleLines inMemory = ReadScheduleLines(LineReader::InMemory(), content);
+    EXPECT_TRUE(inMemory.exists);
+    EXPECT_TRUE(inMemory.error.Ok());
+    EXPECT_EQ(inMemory.raw, lines.raw);
+
     // A rewrite that keeps every line gives the same bytes, each line with its
     // own end; the last line, which had none, gets CR LF.
     ASSERT_TRUE(KeepEverything(path_).Ok());

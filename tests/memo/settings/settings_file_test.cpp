@@ -226,6 +226,32 @@ TEST_F(SettingsFileTest, OneEmptyLineIsAFileNotAnError) {
     EXPECT_EQ(read.settings, KanvoSettings());
 }
 
+// The content already in memory gives what reading the file gives: the
+// values, and the empty file as the one error.
+TEST_F(SettingsFileTest, ContentInMemoryReadsAsTheFile) {
+    const QByteArray cases[] = {
+        "[Kanvo]\nLeft= 30\rTop= 40\r\nSound =\x80\xFF\r\nTimeStamp=N2\r\nWidth= 9999",
+        "MFont =ＭＳ 明朝, 14,80000008,\r",
+        "\r\n",
+        "",
+    };
+    const QString path = Path(u"Kanvo.ini"_s);
+    KanvoSettings start;
+    start.left = 123;
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(content.toStdString());
+        WriteBytes(path, content);
+        const SettingsReadResult fromFile = ReadSettingsFile(path, start);
+        const SettingsReadResult inMemory =
+            ReadSettingsFile(LineReader::InMemory(), content, path, start);
+        EXPECT_EQ(inMemory.ok, !content.isEmpty());
+        EXPECT_EQ(inMemory.ok, fromFile.ok);
+        EXPECT_EQ(inMemory.settings, fromFile.settings);
+        EXPECT_EQ(inMemory.number, fromFile.number);
+        EXPECT_EQ(inMemory.description, fromFile.description);
+    }
+}
+
 TEST_F(SettingsFileTest, LinesCodePage932CannotHoldAreLeftOutAndNamed) {
     const QString path = Path(u"Kanvo.ini"_s);
     KanvoSettings s;

@@ -478,6 +478,52 @@ TEST_F(MemoStoreTest, ReadAllRecordsKeepsEveryByteInOrder) {
     EXPECT_FALSE(QFileInfo::exists(Temp()));
 }
 
+// Content already in memory reads exactly as the file that holds it: index,
+// bodies and records, whatever the line ends and however the content ends.
+TEST_F(MemoStoreTest, ContentInMemoryReadsAsTheFile) {
+    const QByteArray cases[] = {
+        "",
+        Enc("前置き\n") + GeneratedFile(4) + "[Z] 97/05/04 12:30\r\nno end",
+        GeneratedFile(120),
+        QByteArray("[A] 97/05/04 12:30\rx\r[B] 97/05/04 12:31\r"),
+        Rec("A", "97/05/04 12:30", {"[see] 5/4 at 3:00", "tail"}) + QByteArray(70000, 'x'),
+    };
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(content.left(40).toStdString());
+        WriteBytes(path_, content);
+        const memo::MemoIndex fromFile = memo::ReadMemoIndex(path_);
+        const memo::MemoIndex inMemory = memo::ReadMemoIndex(LineReader::InMemory(), content);
+        EXPECT_TRUE(inMemory.exists);
+        EXPECT_TRUE(inMemory.error.Ok());
+        ASSERT_EQ(inMemory.entries.size(), fromFile.entries.size());
+        for (qsizetype i = 0; i < fromFile.entries.size(); ++i) {
+            const memo::IndexEntry& e = fromFile.entries[i];
+            EXPECT_EQ(inMemory.entries[i].title, e.title);
+            EXPECT_EQ(inMemory.entries[i].stamp, e.stamp);
+            const memo::MemoBody body =
+                memo::ReadMemoBody(LineReader::InMemory(), content, e.title, e.stamp);
+            EXPECT_TRUE(body.found);
+            EXPECT_EQ(body.body, memo::ReadMemoBody(path_, e.title, e.stamp).body);
+        }
+        EXPECT_FALSE(memo::ReadMemoBody(LineReader::InMemory(), content, "無い", "97").found);
+
+        QList<memo::StoredRecord> records;
+        ASSERT_TRUE(memo::ReadAllRecords(path_, &records).Ok());
+        memo::RecordReader reader(LineReader::InMemory(), content);
+        EXPECT_TRUE(reader.Exists());
+        memo::StoredRecord record;
+        qsizetype n = 0;
+        for (; reader.Next(&record); ++n) {
+            ASSERT_LT(n, records.size());
+            EXPECT_EQ(record.bytes, records[n].bytes);
+            EXPECT_EQ(record.hasHeader, records[n].hasHeader);
+            EXPECT_EQ(record.header, records[n].header);
+        }
+        EXPECT_EQ(n, records.size());
+        EXPECT_FALSE(reader.Failed());
+    }
+}
+
 TEST_F(MemoStoreTest, BadInputIsReadWithoutLoss) {
     QByteArray garbage;
     quint32 x = 12345;
