@@ -44,6 +44,8 @@ const Operation kOperations[] = {
      [](const QString& path) {
          return memo::ReplaceMemo(path, TitleOf(2), StampOf(2), "新", "本文");
      }},
+    {"DeleteMemo",
+     [](const QString& path) { return memo::DeleteMemo(path, TitleOf(2), StampOf(2)); }},
     {"MakeUndoCopy", [](const QString& path) { return memo::MakeUndoCopy(path); }},
     {"MakeInitialCopy", [](const QString& path) { return memo::MakeInitialCopy(path); }},
 };
