@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
             chosen.push_back(&c);
             runs.push_back(c.run);
         }
-        const std::vector<qint64> t = MedianTimes(mb >= 50 ? 7 : 11, runs);
+        const std::vector<qint64> t = MedianTimes(mb >= 50 ? 9 : mb >= 10 ? 21 : 31, runs);
         const double floor = double(t[0]);
         std::printf("durable_copy %dMB ms=%.1f\n", mb, floor / 1e6);
         for (size_t c = 0; c < chosen.size(); ++c) {

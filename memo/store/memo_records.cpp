@@ -31,7 +31,10 @@ RecordReader::RecordReader(const QString& path, Headers headers)
     // memo files are often a few kilobytes.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     struct stat st {};
-    if (::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < chunk_) {
+    if (::fstat(fileno(file_), &st) != 0) return;
+    opened_ = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (S_ISREG(st.st_mode) && st.st_size < chunk_) {
         chunk_ = std::max<qsizetype>(4096, static_cast<qsizetype>(st.st_size) + 1);
     }
 }
@@ -45,6 +48,7 @@ bool RecordReader::Fill() {
     // Keep what is not handed out yet at the front; grow for long records.
     const qsizetype kept = end_ - begin_;
     if (begin_ > 0 && kept > 0) std::memmove(buffer_.data(), buffer_.constData() + begin_, kept);
+    bufferOffset_ += begin_;
     begin_ = 0;
     end_ = kept;
     if (buffer_.size() - end_ < chunk_ / 2) {
@@ -67,7 +71,14 @@ bool RecordReader::Start() {
     started_ = true;
     buffer_.resize(chunk_);
     if (!Fill()) return !failed_;
-    if (buffer_[begin_] != '[') return true;
+    return LookAtLine();
+}
+
+// Tells whether a header line starts at begin_.
+bool RecordReader::LookAtLine() {
+    atHeader_ = false;
+    if (begin_ == end_ && !Fill()) return !failed_;
+    if (!IsLineEnd(lastByte_) || buffer_[begin_] != '[') return true;
     for (;;) {
         const char* from = buffer_.constData() + begin_;
         const char* end = buffer_.constData() + end_;
@@ -169,6 +180,17 @@ bool RecordReader::Emit(RecordWriter* writer, qsizetype count) {
     lastByte_ = bytes.back();
     begin_ += count;
     return true;
+}
+
+bool RecordReader::CopyBytes(RecordWriter* writer, qint64 count) {
+    if (!Start()) return false;
+    while (count > 0) {
+        if (begin_ == end_ && !Fill()) return false;
+        const qsizetype n = static_cast<qsizetype>(std::min<qint64>(count, end_ - begin_));
+        if (!Emit(writer, n)) return false;
+        count -= n;
+    }
+    return LookAtLine();
 }
 
 // Everything ahead as it is: nothing needs looking at but the last byte.

@@ -54,12 +54,24 @@ public:
     // False when the writer fails.
     bool CopyUntil(RecordWriter* writer, const LineTest& stop);
     bool CopyRest(RecordWriter* writer) { return CopyUntil(writer, {}); }
+    // Copies the next `count` bytes as they are, and stands after them as
+    // if the records they hold had been handed out. For a pass that knows
+    // where its record starts; false when the file ends before.
+    bool CopyBytes(RecordWriter* writer, qint64 count);
+    // Where in the file the next record starts.
+    qint64 Offset() const { return bufferOffset_ + begin_; }
+    // Both readers opened the same file in the same state: the same file on
+    // disk, with the same size and time of the last change.
+    bool SameFileAs(const RecordReader& other) const {
+        return file_ && other.file_ && opened_ == other.opened_;
+    }
     // The file exists but could not be opened or read to its end. A pass
     // must not replace a file it could not read whole.
     bool Failed() const { return exists_ && (!file_ || failed_); }
 
 private:
     bool Start();
+    bool LookAtLine();
     bool Fill();
     qsizetype ScanBuffer(qsizetype from, qsizetype* length, qsizetype* resume,
                          const LineTest* stop = nullptr) const;
@@ -67,14 +79,22 @@ private:
     bool Emit(RecordWriter* writer, qsizetype count);
     bool CopyAll(RecordWriter* writer);
 
+    struct Identity {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, changedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
     std::FILE* file_ = nullptr;
+    Identity opened_;  // the file as it was when opened
     bool decode_ = true;
     bool exists_ = false;
     qsizetype chunk_ = 1 << 20;  // bytes asked for per read
     QByteArray buffer_;
-    qsizetype begin_ = 0;   // the first byte not handed out
-    qsizetype end_ = 0;     // bytes held in buffer_
-    char lastByte_ = '\n';  // the byte before begin_; the file starts as if after a line end
+    qint64 bufferOffset_ = 0;  // where in the file buffer_ starts
+    qsizetype begin_ = 0;      // the first byte not handed out
+    qsizetype end_ = 0;        // bytes held in buffer_
+    char lastByte_ = '\n';     // the byte before begin_; the file starts as if after a line end
     bool started_ = false;
     bool atHeader_ = false;       // a header line starts at begin_
     qsizetype headerLength_ = 0;  // and this is its length

@@ -202,21 +202,25 @@ FileError DeleteMemo(const QString& memoFile, const QString& title, const QStrin
     };
     // Looking first keeps the undo copy and the file untouched when the memo
     // is gone (the file was changed by another program).
-    {
-        RecordReader look(memoFile, RecordReader::Headers::BytesOnly);
-        StoredRecord record;
-        look.CopyUntil(nullptr, isKey);
-        const bool there = look.Next(&record) && record.hasHeader;
-        if (look.Failed()) return Unreadable(memoFile);
-        if (!there) return {};
-    }
+    RecordReader look(memoFile, RecordReader::Headers::BytesOnly);
+    StoredRecord record;
+    look.CopyUntil(nullptr, isKey);
+    const qint64 at = look.Offset();
+    const bool there = look.Next(&record) && record.hasHeader;
+    if (look.Failed()) return Unreadable(memoFile);
+    if (!there) return {};
     FileError error = RewriteWithUndoCopy(
         memoFile,
         [&](RecordReader& reader, RecordWriter& writer) {
-            StoredRecord record;
-            if (!reader.CopyUntil(&writer, isKey)) return false;
+            // Unchanged since the look: straight to the record, without
+            // looking at the lines before it again.
+            const bool copied = reader.SameFileAs(look) ? reader.CopyBytes(&writer, at)
+                                                        : reader.CopyUntil(&writer, isKey);
             // Gone since it was looked for: nothing to delete, nothing to write.
-            if (!reader.Next(&record) || !record.hasHeader) return false;
+            if (!copied || !reader.Next(&record) || !record.hasHeader ||
+                !isKey(record.HeaderBytes())) {
+                return false;
+            }
             return reader.CopyRest(&writer);
         },
         RecordReader::Headers::BytesOnly);
