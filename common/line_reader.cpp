@@ -58,13 +58,7 @@ bool LineReader::Next() {
     qsizetype scanFrom = begin_;
     for (;;) {
         const char* base = buffer_.constData();
-        // Find the nearer of LF and CR without scanning past the first LF.
-        const auto* hitLf =
-            static_cast<const char*>(std::memchr(base + scanFrom, '\n', end_ - scanFrom));
-        const char* limit = hitLf ? hitLf : base + end_;
-        const auto* hitCr =
-            static_cast<const char*>(std::memchr(base + scanFrom, '\r', limit - (base + scanFrom)));
-        const char* hit = hitCr ? hitCr : hitLf;
+        const char* hit = FindLineEnd(base + scanFrom, base + end_);
         if (hit) {
             qsizetype pos = hit - base;
             qsizetype endLen = 1;
@@ -95,6 +89,19 @@ bool LineReader::Next() {
         }
         scanFrom = begin_ + scanned;
     }
+}
+
+const char* FindLineEnd(const char* from, const char* end) {
+    constexpr qsizetype kWindow = 512;
+    for (const char* w = from; w < end;) {
+        const char* windowEnd = end - w > kWindow ? w + kWindow : end;
+        const auto* lf = static_cast<const char*>(std::memchr(w, '\n', windowEnd - w));
+        const auto* cr = static_cast<const char*>(std::memchr(w, '\r', (lf ? lf : windowEnd) - w));
+        if (cr) return cr;
+        if (lf) return lf;
+        w = windowEnd;
+    }
+    return nullptr;
 }
 
 bool ReadAllLines(const QString& path, QList<QByteArray>* lines) {

@@ -50,6 +50,11 @@ private:
     bool inMemory_ = false;  // buffer_ holds the whole content; nothing to fill
 };
 
+// The first CR or LF in [from, end), or null. Looked for in short windows, so
+// that in a file whose lines end in CR alone each line costs its own length,
+// not a search to the end of the buffer for an LF.
+const char* FindLineEnd(const char* from, const char* end);
+
 // Splits text (a box's content, a body) at CR LF, LF and CR; an empty text is one empty line.
 QStringList SplitTextLines(const QString& text);
 

@@ -1,20 +1,27 @@
-// Times the memo store's rewrites against a plain copy of the same file (and,
-// for comparison, against a copy synced to disk as every rewrite is), and the
-// index load of a large file against a small one. Prints one line per case:
-// "CASE SIZE ratio=R".
+// Times every memo file rewrite (add, replace, delete) against its floor, a
+// durable copy of the same file: the bytes written to a temporary file in the
+// folder, synced, renamed over the target, and the folder synced -- the least
+// a crash-safe rewrite can cost. Also the index load of a large file against
+// a small one. Prints one line per case, "CASE SIZE ratio=R", and the floor's
+// own time as "durable_copy SIZE ms=T".
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/codepage.h"
+#include "memo/special/core/memo_delete.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 
@@ -36,8 +43,7 @@ const char16_t* const kLines[] = {
 
 struct Generated {
     QString path;
-    QString middleTitle;
-    QString middleStamp;
+    QList<std::pair<QString, QString>> headers;  // title and stamp of every record
 };
 
 // Memo records of realistic Japanese text until the file reaches `bytes`.
@@ -76,36 +82,40 @@ Generated Generate(const QString& path, qint64 bytes) {
         ++n;
     }
     f.write(chunk);
-    const auto& middle = headers[headers.size() / 2];
-    return {path, middle.first, middle.second};
+    return {path, headers};
 }
 
-// Plain copy of the same bytes: read and write in large blocks.
-bool PlainCopy(const QString& from, const QString& to) {
-    QFile in(from), out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+// The floor: the same bytes made durable under the target's name.
+bool DurableCopy(const QString& from, const QString& to) {
+    const QByteArray temp = QFile::encodeName(to + QStringLiteral(".tmp"));
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
         return false;
     }
-    QByteArray block(1 << 16, Qt::Uninitialized);
+    std::vector<char> block(1 << 18);
+    bool ok = true;
     for (;;) {
-        const qint64 got = in.read(block.data(), block.size());
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got < 0) ok = false;
         if (got <= 0) break;
-        if (out.write(block.constData(), got) != got) return false;
+        if (::write(out, block.data(), size_t(got)) != got) {
+            ok = false;
+            break;
+        }
     }
-    return out.flush();
-}
-
-// The same copy made durable the way every rewrite is: synced to disk, then
-// renamed into place. Shows how much of a rewrite is the sync itself.
-bool SyncedCopy(const QString& from, const QString& to) {
-    const QString temp = to + QStringLiteral(".tmp");
-    if (!PlainCopy(from, temp)) return false;
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced &&
-           ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) == 0;
+    ::close(in);
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), QFile::encodeName(to).constData()) == 0;
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    ok = ::fsync(dir) == 0 && ok;
+    ::close(dir);
+    return ok;
 }
 
 // Median timing of each case in nanoseconds, the cases run in turn.
@@ -147,49 +157,102 @@ void Print(const char* name, int mb, double ratio) {
 
 }  // namespace
 
-int main() {
+// Sizes in MB and case names may be given on the command line, to profile
+// one case ("bench_memo 50 add"); the index line needs 1 and 50.
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
+        const int mb = std::atoi(argv[i]);
+        if (mb > 0) {
+            sizes.push_back(mb);
+        } else {
+            only << QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    if (sizes.empty()) sizes = {1, 10, 50};
+    const auto wanted = [&](const char* name) {
+        return only.isEmpty() || only.contains(QLatin1String(name));
+    };
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
     bool failed = false;
-    double indexSmall = 0;
-    for (int mb : {1, 10, 50}) {
+    QMap<int, QString> indexFiles;  // the generated file of each size
+    for (int mb : sizes) {
         const QString path = dir.filePath(QStringLiteral("ベンチ %1.KVN").arg(mb));
         const Generated g = Generate(path, qint64(mb) << 20);
+        const qsizetype middle = g.headers.size() / 2;
         const QString header =
             memo::ComposeHeader(QStringLiteral("新しいメモ"), QStringLiteral("97/05/10 12:30"));
         const QString body = QStringLiteral("ベンチマークの本文です。\r\n二行目。");
+        // Each delete takes the next record after the middle one, so the
+        // search before it goes half-way through the file every time; the
+        // adds put records back, so the size stays about the same.
+        qsizetype nextDelete = middle + 1;
         // The cases take turns, so a busy moment of the machine falls on all
         // of them alike; each figure is the median of its runs.
-        const std::vector<std::function<void()>> cases = {
-            [&] { PlainCopy(path, dir.filePath("copy.KVN")); },
-            [&] { SyncedCopy(path, dir.filePath("synced.KVN")); },
-            [&] {
-                if (!memo::AddMemo(path, header, body).Ok()) failed = true;
-            },
-            [&] {
-                if (!memo::ReplaceMemo(path, g.middleTitle, g.middleStamp, g.middleTitle, body)
-                         .Ok()) {
-                    failed = true;
-                }
-            },
+        struct Case {
+            const char* name;  // printed as NAME_vs_durable_copy
+            std::function<void()> run;
         };
-        const std::vector<qint64> t = MedianTimes(mb >= 50 ? 5 : 9, cases);
-        const double copy = double(t[0]), synced = double(t[1]), add = double(t[2]),
-                     replace = double(t[3]);
-        Print("add", mb, add / copy);
-        Print("replace", mb, replace / copy);
-        Print("add_vs_synced_copy", mb, add / synced);
-        Print("replace_vs_synced_copy", mb, replace / synced);
-        if (mb == 1 || mb == 50) {
-            const qint64 index = Best(200, [&] {
-                if (memo::ReadMemoIndex(path).entries.size() != memo::kIndexLimit) failed = true;
-            });
-            if (mb == 1) {
-                indexSmall = double(index);
-            } else {
-                Print("index", mb, double(index) / indexSmall);
-            }
+        const std::vector<Case> all = {
+            {"add",
+             [&] {
+                 if (!memo::AddMemo(path, header, body).Ok()) failed = true;
+             }},
+            {"replace",
+             [&] {
+                 const auto& [title, stamp] = g.headers[middle];
+                 if (!memo::ReplaceMemo(path, title, stamp, title, body).Ok()) failed = true;
+             }},
+            {"delete",
+             [&] {
+                 const auto& [title, stamp] = g.headers[nextDelete++];
+                 bool found = false;
+                 if (!memo::DeleteMemo(path, title, stamp, &found).Ok() || !found) failed = true;
+             }},
+            // The toolbar's delete as it stands, for comparison.
+            {"delete_record",
+             [&] {
+                 const auto& [title, stamp] = g.headers[nextDelete++];
+                 const special::DeleteResult result = special::DeleteMemoRecord(path, title, stamp);
+                 if (!result.found || !result.error.Ok()) failed = true;
+             }},
+        };
+        // The floor runs first in every round.
+        std::vector<const Case*> chosen;
+        std::vector<std::function<void()>> runs = {[&] {
+            if (!DurableCopy(path, dir.filePath("durable.KVN"))) failed = true;
+        }};
+        for (const Case& c : all) {
+            if (!wanted(c.name)) continue;
+            chosen.push_back(&c);
+            runs.push_back(c.run);
         }
+        const std::vector<qint64> t = MedianTimes(mb >= 50 ? 9 : mb >= 10 ? 21 : 31, runs);
+        const double floor = double(t[0]);
+        std::printf("durable_copy %dMB ms=%.1f\n", mb, floor / 1e6);
+        for (size_t c = 0; c < chosen.size(); ++c) {
+            Print((std::string(chosen[c]->name) + "_vs_durable_copy").c_str(), mb,
+                  double(t[c + 1]) / floor);
+        }
+        indexFiles[mb] = path;
+    }
+    // The index load of the large file against the small one, taking turns
+    // (after the rewrites, when both files are in the same state), best of each.
+    if (indexFiles.contains(1) && indexFiles.contains(50) && wanted("index")) {
+        const auto load = [&](int mb) {
+            if (memo::ReadMemoIndex(indexFiles[mb]).entries.size() != memo::kIndexLimit) {
+                failed = true;
+            }
+        };
+        qint64 small = -1, large = -1;
+        for (int i = 0; i < 200; ++i) {
+            const qint64 s = Best(1, [&] { load(1); }), l = Best(1, [&] { load(50); });
+            if (small < 0 || s < small) small = s;
+            if (large < 0 || l < large) large = l;
+        }
+        Print("index", 50, double(large) / double(small));
     }
     if (failed) std::fprintf(stderr, "a store operation failed during the benchmark\n");
     return failed ? 1 : 0;

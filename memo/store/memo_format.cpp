@@ -15,12 +15,37 @@ bool IsHeaderLine(QStringView line) {
 
 bool IsHeaderLineBytes(QByteArrayView line) {
     // "/", ":" and " " never occur as the second byte of a double-byte
-    // character, so they can be tested on bytes; "]" can, so "] " is tested
-    // on the decoded text.
-    if (line.isEmpty() || line[0] != '[') return false;
-    const QByteArrayView rest = line.sliced(1);
-    if (!rest.contains('/') || !rest.contains(':') || !rest.contains("] ")) return false;
+    // character, so they can be tested on bytes. "]" can: it stands alone
+    // when the byte before it cannot begin a double-byte character; only
+    // otherwise does the line have to be decoded to tell. One pass over the
+    // bytes, as readers test every line that begins with "[".
+    const char* p = line.data();
+    const qsizetype n = line.size();
+    if (n == 0 || p[0] != '[') return false;
+    bool slash = false, colon = false;
+    qsizetype close = -1;  // the first "] " after the "["
+    for (qsizetype i = 1; i < n; ++i) {
+        const char c = p[i];
+        if (c == '/') {
+            slash = true;
+        } else if (c == ':') {
+            colon = true;
+        } else if (c == ']' && close < 0 && i + 1 < n && p[i + 1] == ' ') {
+            close = i;
+        }
+    }
+    if (!slash || !colon || close < 0) return false;
+    if (!cp932::IsLeadByte(static_cast<unsigned char>(p[close - 1]))) return true;
     return IsHeaderLine(cp932::Decode(line));
+}
+
+QByteArray StampProbe(QStringView stamp) {
+    QByteArray probe;
+    for (const QChar c : stamp) {
+        if (c.unicode() >= u'@') return {};
+        probe += char(c.unicode());
+    }
+    return probe;
 }
 
 HeaderParts SplitHeader(QStringView line) {

@@ -11,8 +11,15 @@ namespace memo {
 
 // A header line starts with "[" and has "/", "] " and ":" after that.
 bool IsHeaderLine(QStringView line);
-// The same test on a stored line, decoding only when the cheap tests pass.
+// The same test on a stored line; it decodes only the rare line whose "] "
+// follows a byte that may begin a double-byte character.
 bool IsHeaderLineBytes(QByteArrayView line);
+
+// Bytes that a stored line must hold for its text to hold stamp: the stamp
+// itself when all its characters are ASCII below "@" (such bytes never
+// stand inside a double-byte character, and no double-byte character
+// decodes to them). Empty when only the decoded line can tell.
+QByteArray StampProbe(QStringView stamp);
 
 struct HeaderParts {
     QString title;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
@@ -151,15 +153,34 @@ void DeleteCopies(const QString& memoFile, const QStringList& keep) {
 }
 
 FileError AddMemo(const QString& memoFile, const QString& header, const QString& body) {
-    return RewriteWithUndoCopy(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
-        if (!writer.PutNew(header, body)) return false;
-        StoredRecord record;
-        while (reader.Next(&record)) {
-            if (!writer.Put(record)) return false;
-        }
-        return true;
-    });
+    return RewriteWithUndoCopy(
+        memoFile,
+        [&](RecordReader& reader, RecordWriter& writer) {
+            return writer.PutNew(header, body) && reader.CopyRest(&writer);
+        },
+        RecordReader::Headers::BytesOnly);
 }
+
+namespace {
+// Only half-width spaces are trimmed, as the loose match compares the stamp.
+QStringView TrimHalfWidthSpaces(QStringView text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ') ++from;
+    while (to > from && text[to - 1] == u' ') --to;
+    return text.mid(from, to - from);
+}
+
+// A test on a header's bytes that passes every header holding the stamp,
+// so that only those are decoded.
+std::function<bool(QByteArrayView)> MayHoldStamp(QStringView stamp) {
+    QByteArray probe = StampProbe(stamp);
+    if (probe.isEmpty()) return [](QByteArrayView) { return true; };
+    return [probe = probe.toStdString()](QByteArrayView header) {
+        return std::string_view(header.data(), size_t(header.size())).find(probe) !=
+               std::string_view::npos;
+    };
+}
+}  // namespace
 
 FileError ReplaceMemo(const QString& memoFile, const QString& title, const QString& stamp,
                       const QString& newTitle, const QString& body, int* replaced) {
@@ -170,29 +191,66 @@ FileError ReplaceMemo(const QString& memoFile, const QString& title, const QStri
         return FileError::Of(memoFile, QStringLiteral("read"),
                              QStringLiteral("ファイルがありません"));
     }
+    const auto mayMatch = MayHoldStamp(TrimHalfWidthSpaces(stamp));
     int count = 0;
-    FileError error =
-        RewriteWithUndoCopy(memoFile, [&](RecordReader& reader, RecordWriter& writer) {
+    FileError error = RewriteWithUndoCopy(
+        memoFile,
+        [&](RecordReader& reader, RecordWriter& writer) {
             StoredRecord record;
-            bool previousReplaced = false;
-            while (reader.Next(&record)) {
-                // Only header lines are candidates: a body line that happens to
-                // begin with "[title]" and hold the stamp is text, not a record.
-                const bool hit = record.hasHeader && !previousReplaced &&
-                                 MatchesLoose(record.header, title, stamp);
-                previousReplaced = hit;
-                if (!hit) {
+            // Records that cannot match go over in bulk. Only header lines are
+            // candidates: a body line that happens to begin with "[title]" and
+            // hold the stamp is text, not a record.
+            while (reader.CopyUntil(&writer, mayMatch) && reader.Next(&record)) {
+                if (!MatchesLoose(cp932::Decode(record.HeaderBytes()), title, stamp)) {
                     if (!writer.Put(record)) return false;
                     continue;
                 }
                 ++count;
-                if (!writer.PutNew(ComposeHeader(newTitle, stamp), body)) {
-                    return false;
-                }
+                if (!writer.PutNew(ComposeHeader(newTitle, stamp), body)) return false;
+                // The record right after a replaced one is copied untested.
+                if (reader.Next(&record) && !writer.Put(record)) return false;
             }
-            return true;
-        });
+            return writer.Error().Ok();
+        },
+        RecordReader::Headers::BytesOnly);
     if (error.Ok() && replaced) *replaced = count;
+    return error;
+}
+
+FileError DeleteMemo(const QString& memoFile, const QString& title, const QString& stamp,
+                     bool* found) {
+    if (found) *found = false;
+    if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
+    const QString key = ComposeHeader(title, stamp);
+    const auto mayHold = MayHoldStamp(stamp);
+    const auto isKey = [&](QByteArrayView header) {
+        return mayHold(header) && cp932::Decode(header).startsWith(key);
+    };
+    // Looking first keeps the undo copy and the file untouched when the memo
+    // is gone (the file was changed by another program).
+    RecordReader look(memoFile, RecordReader::Headers::BytesOnly);
+    StoredRecord record;
+    look.CopyUntil(nullptr, isKey);
+    const qint64 at = look.Offset();
+    const bool there = look.Next(&record) && record.hasHeader;
+    if (look.Failed()) return Unreadable(memoFile);
+    if (!there) return {};
+    FileError error = RewriteWithUndoCopy(
+        memoFile,
+        [&](RecordReader& reader, RecordWriter& writer) {
+            // Unchanged since the look: straight to the record, without
+            // looking at the lines before it again.
+            const bool copied = reader.SameFileAs(look) ? reader.CopyBytes(&writer, at)
+                                                        : reader.CopyUntil(&writer, isKey);
+            // Gone since it was looked for: nothing to delete, nothing to write.
+            if (!copied || !reader.Next(&record) || !record.hasHeader ||
+                !isKey(record.HeaderBytes())) {
+                return false;
+            }
+            return reader.CopyRest(&writer);
+        },
+        RecordReader::Headers::BytesOnly);
+    if (error.Ok() && found) *found = true;
     return error;
 }
 

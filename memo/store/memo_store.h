@@ -54,6 +54,14 @@ FileError AddMemo(const QString& memoFile, const QString& header, const QString&
 FileError ReplaceMemo(const QString& memoFile, const QString& title, const QString& stamp,
                       const QString& newTitle, const QString& body, int* replaced = nullptr);
 
+// Removes the first record whose header line begins with "[" title "] "
+// stamp (exact match): its header and body lines up to the next header line.
+// Every other byte stays. The undo copy is saved first. When no such record
+// is in the file, the file and the undo copy stay as they are and *found
+// (when given) is false, without an error.
+FileError DeleteMemo(const QString& memoFile, const QString& title, const QString& stamp,
+                     bool* found = nullptr);
+
 // Undo copy: the memo file as it was before the latest change.
 FileError MakeUndoCopy(const QString& memoFile);
 // Initial copy: made once, when it does not exist and the memo file does.

@@ -79,6 +79,41 @@ TEST(LineReader, RawLinesRebuildTheFileAcrossBufferEdges) {
     EXPECT_EQ(fromMemory, raw);
 }
 
+TEST(LineReader, LinesEndingInCrAloneAcrossSearchWindows) {
+    // Long lines whose CR falls before, on and after the edges of the
+    // windows the end of a line is looked for in.
+    QByteArray content;
+    QList<QByteArray> expected;
+    for (int length : {0, 1, 510, 511, 512, 513, 1023, 1024, 1025, 70000}) {
+        expected << QByteArray(length, 'c');
+        content += expected.last() + "\r";
+    }
+    content += QByteArray(600, 'l') + "\n" + QByteArray(700, 'm') + "\r\n";
+    expected << QByteArray(600, 'l') << QByteArray(700, 'm');
+    QList<QByteArray> raw;
+    EXPECT_EQ(Lines(content, &raw), expected);
+    EXPECT_EQ(raw.join(), content);
+}
+
+TEST(LineReader, FindLineEndGivesTheFirstCrOrLf) {
+    const std::pair<QByteArray, qsizetype> cases[] = {
+        {"", -1},
+        {"abc", -1},
+        {"ab\r\n", 2},
+        {"ab\n\r", 2},
+        {QByteArray(511, 'x') + "\r", 511},
+        {QByteArray(512, 'x') + "\r", 512},
+        {QByteArray(513, 'x') + "\n", 513},
+        {QByteArray(1024, 'x') + "\r" + QByteArray(10, 'y') + "\n", 1024},
+        {QByteArray(600, 'x') + "\n" + QByteArray(10, 'y') + "\r", 600},
+        {QByteArray(2000, 'x'), -1},
+    };
+    for (const auto& [text, at] : cases) {
+        const char* end = FindLineEnd(text.constData(), text.constData() + text.size());
+        EXPECT_EQ(end ? end - text.constData() : -1, at) << text.size();
+    }
+}
+
 TEST(LineReader, MissingFileIsNotOpen) {
     LineReader reader("/nonexistent/dir/file");
     EXPECT_FALSE(reader.IsOpen());

@@ -36,6 +36,12 @@ TEST(MemoFormat, HeaderDetectionOnTextAndOnStoredBytes) {
         {u"/:] [", false},
         {u"[‐ 97/05/04 12:30", false},  // stored as 81 5D 20: "] " in bytes, not in text
         {u"[ソ] 表/髙:", true},
+        // "]" after a byte that may begin a double-byte character: メ is 83 81,
+        // so only the decoded text tells that "]" stands alone.
+        {u"[メ] 97/05/04 12:30", true},
+        {u"[‐ a] 97/05/04 12:30", true},  // the first "] " in bytes is inside ‐
+        {u"[ｱ] 97/05/04 12:30", true},    // a half-width kana byte begins nothing
+        {u"[表] 97/05/04 12:30", true},   // 95 5C: a trail byte that begins nothing
     };
     for (const auto& c : cases) {
         const QString line = S(c.line);
@@ -112,6 +118,22 @@ TEST(MemoFormat, ExactAndLooseMatch) {
         const QString line = S(c.line);
         EXPECT_EQ(memo::MatchesExact(line, S(c.title), S(c.stamp)), c.exact) << line.toStdString();
         EXPECT_EQ(memo::MatchesLoose(line, S(c.title), S(c.stamp)), c.loose) << line.toStdString();
+    }
+}
+
+TEST(MemoFormat, StampProbeIsTheStampWhenOnlyItsBytesCanHoldIt) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"97/05/04 12:30", "97/05/04 12:30"},
+        {u"5/4 3:00", "5/4 3:00"},
+        {u"5/4 at 3:00", ""},  // letters may stand inside double-byte characters
+        {u"97/05/04 12:30 版", ""},
+        {u"１２:30", ""},
+        {u"12:30?", "12:30?"},
+        {u"12:30@", ""},
+        {u"", ""},
+    };
+    for (auto [stamp, probe] : cases) {
+        EXPECT_EQ(memo::StampProbe(S(stamp)), QByteArray(probe)) << S(stamp).toStdString();
     }
 }
 

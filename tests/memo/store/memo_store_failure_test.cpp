@@ -44,6 +44,8 @@ const Operation kOperations[] = {
      [](const QString& path) {
          return memo::ReplaceMemo(path, TitleOf(2), StampOf(2), "新", "本文");
      }},
+    {"DeleteMemo",
+     [](const QString& path) { return memo::DeleteMemo(path, TitleOf(2), StampOf(2)); }},
     {"MakeUndoCopy", [](const QString& path) { return memo::MakeUndoCopy(path); }},
     {"MakeInitialCopy", [](const QString& path) { return memo::MakeInitialCopy(path); }},
 };
@@ -161,6 +163,47 @@ TEST_F(MemoStoreFailureTest, ReadOnlyCopiesAreOursToReplace) {
     ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), "本文").Ok());
     EXPECT_EQ(ReadBytes(undo), before);
     EXPECT_EQ(ReadBytes(path_), Rec("新", "97/05/10 12:30", {"本文"}) + before);
+}
+
+TEST_F(MemoStoreFailureTest, DeleteWhenAnotherProgramChangesTheFileMeanwhile) {
+    // The delete looks for the record first and then rewrites; another
+    // program changes the file in between (when the undo copy is made).
+    const QString s = "97/05/04 12:30";
+    const QByteArray before = Rec("A", s, {"a"}) + Rec("K", s, {"k"}) + Rec("B", s, {"b"});
+    const struct {
+        const char* name;
+        QByteArray meanwhile;
+        bool ok;
+        QByteArray after;
+    } cases[] = {
+        {"a record added in front", Rec("X", s, {"x"}) + before, true,
+         Rec("X", s, {"x"}) + Rec("A", s, {"a"}) + Rec("B", s, {"b"})},
+        {"the same length, other records",
+         Rec("Q", s, {"q"}) + Rec("K", s, {"k"}) + Rec("B", s, {"b"}), true,
+         Rec("Q", s, {"q"}) + Rec("B", s, {"b"})},
+        {"the record deleted", Rec("A", s, {"a"}) + Rec("B", s, {"b"}), false,
+         Rec("A", s, {"a"}) + Rec("B", s, {"b"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path_, before);
+        bool changed = false;
+        SetFileFaultHook([&](FileStep step, const QString&) {
+            if (step == FileStep::Open && !changed) {
+                changed = true;
+                WriteBytes(path_, c.meanwhile);
+            }
+            return false;
+        });
+        bool found = false;
+        const FileError error = memo::DeleteMemo(path_, "K", s, &found);
+        SetFileFaultHook({});
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(error.Ok(), c.ok) << error.ToString().toStdString();
+        EXPECT_EQ(found, c.ok);
+        EXPECT_EQ(ReadBytes(path_), c.after);
+        EXPECT_FALSE(QFileInfo::exists(Temp()));
+    }
 }
 
 TEST_F(MemoStoreFailureTest, FolderWhereTheTemporaryFileCannotBeMade) {

@@ -279,6 +279,55 @@ TEST_F(MemoStoreTest, ReplaceMatchesLooselyButOnlyHeaderLines) {
     }
 }
 
+TEST_F(MemoStoreTest, DeleteRemovesTheFirstExactMatchOnly) {
+    const QString s = "97/05/04 12:30";
+    const QByteArray nec = QByteArray("[\xED\x40] ") + s.toLatin1() + "\r\nnec\r\n";
+    const struct {
+        const char* name;
+        QByteArray before;
+        QString title;
+        QString stamp;
+        bool found;
+        QByteArray after;
+    } cases[] = {
+        {"the first of two equal headers goes",
+         Rec("A", s, {"1"}) + Rec("B", s, {"b"}) + Rec("A", s, {"2"}), "A", s, true,
+         Rec("B", s, {"b"}) + Rec("A", s, {"2"})},
+        {"the last record, with no last line end",
+         Rec("B", s, {"b"}) + Enc("[A] " + s + "\r\nno end"), "A", s, true, Rec("B", s, {"b"})},
+        {"the key may be the start of the header line",
+         Rec("B", s, {"b"}) + Enc("[A] " + s + " 追記\r\na\r\n"), "A", s, true, Rec("B", s, {"b"})},
+        {"lines before the first header stay", Enc("前置き\r\n") + Rec("A", s, {"a"}), "A", s, true,
+         Enc("前置き\r\n")},
+        {"a title stored with another code of the same character", Rec("B", s, {"b"}) + nec,
+         cp932::Decode("\xED\x40"), s, true, Rec("B", s, {"b"})},
+        {"a stamp with letters", Rec("see", "5/4 at 3:00", {"x"}) + Rec("B", s, {"b"}), "see",
+         "5/4 at 3:00", true, Rec("B", s, {"b"})},
+        {"a loose match is not the memo", Enc("[A] 版 " + s + "\r\na\r\n"), "A", s, false,
+         Enc("[A] 版 " + s + "\r\na\r\n")},
+        {"a body line holding the key is text", Rec("B", s, {" [A] " + s}), "A", s, false,
+         Rec("B", s, {" [A] " + s})},
+    };
+    const QString undo = memo::UndoCopyName(path_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path_, c.before);
+        WriteBytes(undo, "older undo copy");
+        bool found = !c.found;
+        ASSERT_TRUE(memo::DeleteMemo(path_, c.title, c.stamp, &found).Ok());
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(ReadBytes(path_), c.after);
+        // The undo copy changes only with the file.
+        EXPECT_EQ(ReadBytes(undo), c.found ? c.before : QByteArray("older undo copy"));
+        EXPECT_FALSE(QFileInfo::exists(Temp()));
+    }
+    QFile::remove(path_);
+    bool found = true;
+    EXPECT_TRUE(memo::DeleteMemo(path_, "A", s, &found).Ok());
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(QFileInfo::exists(path_));
+}
+
 TEST_F(MemoStoreTest, UndoAndInitialCopies) {
     const QString undo = memo::UndoCopyName(path_);
     const QString initial = memo::InitialCopyName(path_);
