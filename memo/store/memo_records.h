@@ -41,8 +41,7 @@ public:
     explicit RecordReader(const QString& path, Headers headers = Headers::Decoded);
     // The records of a memo file's content already in memory, read exactly
     // as from the file.
-    RecordReader(LineReader::InMemory, QByteArrayView content,
-                 Headers headers = Headers::Decoded);
+    RecordReader(LineReader::InMemory, QByteArrayView content, Headers headers = Headers::Decoded);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
@@ -94,7 +93,7 @@ private:
     Identity opened_;  // the file as it was when opened
     bool decode_ = true;
     bool exists_ = false;
-    bool inMemory_ = false;  // the whole content sits in buffer_ from the start
+    bool inMemory_ = false;      // the whole content sits in buffer_ from the start
     qsizetype chunk_ = 1 << 20;  // bytes asked for per read
     QByteArray buffer_;
     qint64 bufferOffset_ = 0;  // where in the file buffer_ starts
