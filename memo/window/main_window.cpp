@@ -172,12 +172,12 @@ void MainWindow::CreateControls() {
     tooltipPanel_->hide();
 
     // Where the single controls stand, in twips, with their described names.
-    struct ControlSpec {
+    struct ControlPlace {
         QWidget* widget;
         const char* name;
         int left, top, width, height;
     };
-    const ControlSpec specs[] = {
+    const ControlPlace places[] = {
         {fileTabs_, "TabStrip1", 60, 480, 8495, 3630},
         {index_, "Grid2", 120, 960, 4575, 3040},
         {titleBox_, "Text2", 4800, 60, 3615, 405},
@@ -190,9 +190,9 @@ void MainWindow::CreateControls() {
         {newButton_, "SSCommand3", 8460, 60, 615, 375},
         {tooltipPanel_, "SSPanel1", 0, kPanelTop, 990, 270},
     };
-    for (const ControlSpec& spec : specs) {
-        spec.widget->setObjectName(QLatin1String(spec.name));
-        twips::Place(spec.widget, spec.left, spec.top, spec.width, spec.height);
+    for (const ControlPlace& place : places) {
+        place.widget->setObjectName(QLatin1String(place.name));
+        twips::Place(place.widget, place.left, place.top, place.width, place.height);
     }
 
     // Non-visual controls of the original form keep their names for the
