@@ -93,8 +93,11 @@ private:
     Identity opened_;  // the file as it was when opened
     bool decode_ = true;
     bool exists_ = false;
-    bool inMemory_ = false;      // the whole content sits in buffer_ from the start
-    qsizetype chunk_ = 1 << 20;  // bytes asked for per read
+    bool inMemory_ = false;  // the whole content sits in buffer_ from the start
+    // Bytes asked for per read. Large enough to keep system calls few,
+    // small enough that the freed buffer is reused by the next reader
+    // instead of being mapped afresh, which costs a page fault per 4 kB.
+    qsizetype chunk_ = 1 << 18;
     QByteArray buffer_;
     qint64 bufferOffset_ = 0;  // where in the file buffer_ starts
     qsizetype begin_ = 0;      // the first byte not handed out

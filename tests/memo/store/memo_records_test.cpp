@@ -12,7 +12,7 @@ namespace {
 
 using namespace memo_test;
 
-// The records of a file are read in blocks of 1 MB. Every pass must find a
+// The records of a file are read in blocks of 256 kB. Every pass must find a
 // header line that straddles the end of the first block, whatever its line
 // ends, and copy the bytes around it unchanged.
 class BlockEdgeTest : public MemoFileTest {
@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(BlockEdgeTest, HeaderLinesAcrossTheBlockEdge) {
-    constexpr qsizetype kBlock = 1 << 20;
+    constexpr qsizetype kBlock = 1 << 18;
     const QString stamp = "97/05/04 12:30";
     const QByteArray headerLine = Enc("[境目] " + stamp);
     const qsizetype h = headerLine.size();
