@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +22,10 @@ bool Within(int value) {
     return value >= -memo::kMaxSettingsNumber && value <= memo::kMaxSettingsNumber;
 }
 
-void Check(bool ok) {
-    if (!ok) std::abort();
+void Check(bool ok, int line = __builtin_LINE()) {
+    if (ok) return;
+    std::fprintf(stderr, "settings invariant broken at line %d\n", line);
+    std::abort();
 }
 
 // The file reader splits the bytes where this plain split does: lines end

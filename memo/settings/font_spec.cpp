@@ -84,7 +84,11 @@ FontValue ParseFontValue(const QString& upperLine) {
 
 void ApplyFontValue(const FontValue& value, FontSpec& font) {
     if (!value.name.isEmpty()) font.name = value.name;
-    if (value.size > 0 && value.size <= kMaxFontSize) font.size = value.size;
+    // A size must also survive being written: one that Str() writes as 0
+    // would be refused at the next start, and the file would change again.
+    if (value.size > 0 && value.size <= kMaxFontSize && SettingsNumber(StrNumber(value.size)) > 0) {
+        font.size = value.size;
+    }
     if (value.hasColor) font.color = value.color;
     if (value.bold) font.bold = true;
     if (value.italic) font.italic = true;
