@@ -99,7 +99,7 @@ FileError PrepareTarget(TargetKind kind, QString* target, QString* temp) {
     QString resolved;
     int err = 0;
     if (!ResolveLinks(*target, &resolved, &err)) {
-        return FileError::Of(*target, QStringLiteral("open"), Reason(err));
+        return FileError::Of(*target, FileStep::Open, Reason(err));
     }
     if (resolved != *target) {
         // A relative link leaves "..", which only the file system can undo
@@ -127,12 +127,49 @@ FileError CheckWritable(const QString& path) {
     const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     if (!noWriteBit && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0) return {};
 #endif
-    return FileError::Of(path, QStringLiteral("readonly"), ReadOnlyReason());
+    return FileError::Of(path, FileStep::ReadOnly, ReadOnlyReason());
+}
+
+QString FileStepText(FileStep step) {
+    switch (step) {
+        case FileStep::None:
+            return {};
+        case FileStep::Open:
+            return QStringLiteral("open");
+        case FileStep::Write:
+            return QStringLiteral("write");
+        case FileStep::Flush:
+            return QStringLiteral("flush");
+        case FileStep::Sync:
+            return QStringLiteral("sync");
+        case FileStep::Close:
+            return QStringLiteral("close");
+        case FileStep::Create:
+            return QStringLiteral("create");
+        case FileStep::Rename:
+            return QStringLiteral("rename");
+        case FileStep::Remove:
+            return QStringLiteral("remove");
+        case FileStep::Read:
+            return QStringLiteral("read");
+        case FileStep::ReadOnly:
+            return QStringLiteral("readonly");
+        case FileStep::Encode:
+            return QStringLiteral("encode");
+        case FileStep::Lock:
+            return QStringLiteral("lock");
+        case FileStep::Empty:
+            return QStringLiteral("empty");
+        case FileStep::Abandoned:
+            return QStringLiteral("abandoned");
+    }
+    return {};
 }
 
 QString FileError::ToString() const {
     if (Ok()) return {};
-    return QStringLiteral("%1: %2 (%3)").arg(QDir::toNativeSeparators(path), step, detail);
+    return QStringLiteral("%1: %2 (%3)")
+        .arg(QDir::toNativeSeparators(path), FileStepText(step), detail);
 }
 
 void SetFileFaultHook(FileFaultHook hook) {
@@ -146,7 +183,7 @@ AtomicFile::~AtomicFile() {
     if (!committed_) Abort();
 }
 
-bool AtomicFile::Fail(const QString& step, const QString& path, int err) {
+bool AtomicFile::Fail(FileStep step, const QString& path, int err) {
     if (error_.Ok()) error_ = FileError::Of(path, step, Reason(err));
     Abort();
     return false;
@@ -159,10 +196,10 @@ bool AtomicFile::Open() {
         error_ = refused;
         return false;
     }
-    if (Injected(FileStep::Open, temp_)) return Fail("open", temp_, EIO);
+    if (Injected(FileStep::Open, temp_)) return Fail(FileStep::Open, temp_, EIO);
 #ifdef Q_OS_WIN
     file_ = std::fopen(QFile::encodeName(temp_).constData(), "wb");
-    if (!file_) return Fail("open", temp_, errno);
+    if (!file_) return Fail(FileStep::Open, temp_, errno);
     created_ = true;
 #else
     // A temporary left behind by a killed run may be a hard link to the target
@@ -175,7 +212,7 @@ bool AtomicFile::Open() {
     const mode_t mode = hasTarget ? (target.st_mode & 07777) : 0666;
     const int fd =
         ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return Fail("open", temp_, errno);
+    if (fd < 0) return Fail(FileStep::Open, temp_, errno);
     created_ = true;
     // The replacement keeps the target's permissions (a private file stays private).
     if (hasTarget) (void)::fchmod(fd, mode);
@@ -183,7 +220,7 @@ bool AtomicFile::Open() {
     if (!file_) {
         const int err = errno;
         ::close(fd);
-        return Fail("open", temp_, err);
+        return Fail(FileStep::Open, temp_, err);
     }
 #endif
     // Rewrites hand over one record at a time; large blocks keep the number
@@ -195,10 +232,10 @@ bool AtomicFile::Open() {
 
 bool AtomicFile::Write(QByteArrayView bytes) {
     if (!file_) return false;
-    if (Injected(FileStep::Write, temp_)) return Fail("write", temp_, ENOSPC);
+    if (Injected(FileStep::Write, temp_)) return Fail(FileStep::Write, temp_, ENOSPC);
     if (bytes.isEmpty()) return true;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != static_cast<size_t>(bytes.size())) {
-        return Fail("write", temp_, errno ? errno : EIO);
+        return Fail(FileStep::Write, temp_, errno ? errno : EIO);
     }
     return true;
 }
@@ -206,23 +243,24 @@ bool AtomicFile::Write(QByteArrayView bytes) {
 bool AtomicFile::Commit() {
     if (!file_) return false;
     if (Injected(FileStep::Flush, temp_) || std::fflush(file_) != 0) {
-        return Fail("flush", temp_, errno ? errno : EIO);
+        return Fail(FileStep::Flush, temp_, errno ? errno : EIO);
     }
 #ifndef Q_OS_WIN
     if (Injected(FileStep::Sync, temp_) || ::fsync(fileno(file_)) != 0) {
-        return Fail("sync", temp_, errno ? errno : EIO);
+        return Fail(FileStep::Sync, temp_, errno ? errno : EIO);
     }
 #else
     if (Injected(FileStep::Sync, temp_) || _commit(_fileno(file_)) != 0) {
-        return Fail("sync", temp_, errno ? errno : EIO);
+        return Fail(FileStep::Sync, temp_, errno ? errno : EIO);
     }
 #endif
     std::FILE* f = file_;
     file_ = nullptr;
     const bool closeFailed = Injected(FileStep::Close, temp_);
-    if (std::fclose(f) != 0 || closeFailed) return Fail("close", temp_, errno ? errno : EIO);
+    if (std::fclose(f) != 0 || closeFailed)
+        return Fail(FileStep::Close, temp_, errno ? errno : EIO);
     if (Injected(FileStep::Rename, target_) || !RenameOver(temp_, target_)) {
-        return Fail("rename", target_, errno ? errno : EIO);
+        return Fail(FileStep::Rename, target_, errno ? errno : EIO);
     }
     committed_ = true;
     SyncFolderOf(target_);
@@ -240,7 +278,7 @@ void AtomicFile::Abort() {
 FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath,
                      TargetKind kind) {
     std::FILE* in = std::fopen(QFile::encodeName(source).constData(), "rb");
-    if (!in) return FileError::Of(source, "read", Reason(errno));
+    if (!in) return FileError::Of(source, FileStep::Read, Reason(errno));
     AtomicFile out(target, tempPath, kind);
     if (!out.Open()) {
         std::fclose(in);
@@ -253,7 +291,7 @@ FileError AtomicCopy(const QString& source, const QString& target, const QString
             if (std::ferror(in)) {
                 std::fclose(in);
                 out.Abort();
-                return FileError::Of(source, "read", Reason(EIO));
+                return FileError::Of(source, FileStep::Read, Reason(EIO));
             }
             break;
         }
@@ -276,7 +314,8 @@ FileError AtomicLink(const QString& source, const QString& givenTarget, const QS
     if (FileError refused = PrepareTarget(kind, &target, &tempPath); !refused.Ok()) return refused;
     const QByteArray temp = QFile::encodeName(tempPath);
     ::unlink(temp.constData());
-    if (Injected(FileStep::Open, tempPath)) return FileError::Of(tempPath, "open", Reason(EIO));
+    if (Injected(FileStep::Open, tempPath))
+        return FileError::Of(tempPath, FileStep::Open, Reason(EIO));
     // Following a linked source: a hard link to the link itself would show
     // whatever its target holds later, not the content of now.
     if (::linkat(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, temp.constData(),
@@ -286,15 +325,15 @@ FileError AtomicLink(const QString& source, const QString& givenTarget, const QS
             return AtomicCopy(source, target, tempPath, kind);
         }
         if (err == ENOENT && !QFileInfo::exists(source)) {
-            return FileError::Of(source, "read", Reason(err));
+            return FileError::Of(source, FileStep::Read, Reason(err));
         }
-        return FileError::Of(tempPath, "open", Reason(err));
+        return FileError::Of(tempPath, FileStep::Open, Reason(err));
     }
     errno = 0;
     if (Injected(FileStep::Rename, target) || !RenameOver(tempPath, target)) {
         const int err = errno ? errno : EIO;
         ::unlink(temp.constData());
-        return FileError::Of(target, "rename", Reason(err));
+        return FileError::Of(target, FileStep::Rename, Reason(err));
     }
     // rename() does nothing when both names already are the same file.
     ::unlink(temp.constData());

@@ -6,23 +6,41 @@
 #include <cstdio>
 #include <functional>
 
-// What went wrong in a file operation: which file and which step. An empty
-// step means success.
+// The steps of file operations: where an error happened, and (Open, Write,
+// Flush, Sync, Close, Rename) where tests can make one happen.
+enum class FileStep {
+    None,  // no error
+    Open,
+    Create,  // a missing file could not be made
+    Write,
+    Flush,
+    Sync,
+    Close,
+    Rename,
+    Remove,
+    Read,
+    ReadOnly,   // the file may not be written
+    Encode,     // text that code page 932 cannot hold
+    Lock,       // the lock beside the schedule file
+    Empty,      // nothing was given to write
+    Abandoned,  // the change gave up before replacing anything
+};
+
+// The step's word in error texts ("open", "readonly", ...).
+QString FileStepText(FileStep step);
+
+// What went wrong in a file operation: which file and which step.
 struct FileError {
     QString path;
-    // "open", "write", "flush", "sync", "close", "rename", "read", "remove", "readonly"
-    QString step;
+    FileStep step = FileStep::None;
     QString detail;  // the system's reason
 
-    bool Ok() const { return step.isEmpty(); }
+    bool Ok() const { return step == FileStep::None; }
     QString ToString() const;
-    static FileError Of(const QString& path, const QString& step, const QString& detail) {
+    static FileError Of(const QString& path, FileStep step, const QString& detail) {
         return FileError{path, step, detail};
     }
 };
-
-// Steps at which tests can make a rewrite fail.
-enum class FileStep { Open, Write, Flush, Sync, Close, Rename };
 
 // Test hook: return true to make that step fail. Empty = no injected faults.
 using FileFaultHook = std::function<bool(FileStep, const QString& path)>;
@@ -61,7 +79,7 @@ public:
     const FileError& Error() const { return error_; }
 
 private:
-    bool Fail(const QString& step, const QString& path, int err);
+    bool Fail(FileStep step, const QString& path, int err);
 
     QString target_;
     QString temp_;
@@ -82,8 +100,7 @@ FileError AtomicCopy(const QString& source, const QString& target, const QString
 // snapshot of a file that is about to be replaced by a rename (the file then
 // gets new storage and target alone keeps the old). Falls back to AtomicCopy
 // where the file system has no hard links. A linked source gives its final
-// target's content. Steps: "open" (the link), "rename", "readonly"; the fault
-// hook sees the first two as Open and Rename.
+// target's content. Steps: Open (the link), Rename, ReadOnly.
 FileError AtomicLink(const QString& source, const QString& target, const QString& tempPath,
                      TargetKind kind = TargetKind::UserFile);
 

@@ -206,7 +206,7 @@ void TwoWeekWindow::ShowWeeks() {
         reportedViewError_.clear();
     } else if (view_.error.ToString() != reportedViewError_) {
         reportedViewError_ = view_.error.ToString();
-        ReportFileError(view_.error.step == QLatin1String("create")
+        ReportFileError(view_.error.step == FileStep::Create
                             ? QStringLiteral("スケジュールファイルを作成できませんでした")
                             : QStringLiteral("スケジュールファイルを読めませんでした"),
                         view_.error);
@@ -373,7 +373,7 @@ void TwoWeekWindow::CancelEdit() {
 void TwoWeekWindow::ReportFileError(const QString& what, const FileError& error) {
     // A file the user made read-only is refused alike by every writer (the
     // add dialog, the day editor, clean-up): one message says so.
-    if (error.step == QLatin1String("readonly")) {
+    if (error.step == FileStep::ReadOnly) {
         Prompts().Message(QStringLiteral("スケジュールファイルが読み取り専用のため、"
                                          "書き込めませんでした。ファイルは変更されていません。\n") +
                               QDir::toNativeSeparators(error.path),
@@ -381,7 +381,7 @@ void TwoWeekWindow::ReportFileError(const QString& what, const FileError& error)
         return;
     }
     QString text = what;
-    if (error.step == QLatin1String("encode")) {
+    if (error.step == FileStep::Encode) {
         text += QStringLiteral("\n保存できない文字: ") + error.detail;
     } else {
         text += u'\n' + error.ToString();

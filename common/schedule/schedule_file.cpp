@@ -117,20 +117,20 @@ ScheduleLines ReadScheduleLines(const QString& scheduleFile) {
     if (!info.exists()) return result;
     result.exists = true;
     if (info.isDir()) {
-        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EISDIR));
+        result.error = FileError::Of(scheduleFile, FileStep::Read, Reason(EISDIR));
         return result;
     }
     errno = 0;
     LineReader reader(scheduleFile);
     if (!reader.IsOpen()) {
-        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(errno));
+        result.error = FileError::Of(scheduleFile, FileStep::Read, Reason(errno));
         return result;
     }
     AppendLines(reader, &result);
     if (reader.Failed()) {
         result.raw.clear();
         result.ends.clear();
-        result.error = FileError::Of(scheduleFile, QStringLiteral("read"), Reason(EIO));
+        result.error = FileError::Of(scheduleFile, FileStep::Read, Reason(EIO));
     }
     return result;
 }
@@ -147,9 +147,9 @@ FileError EnsureScheduleFile(const QString& scheduleFile) {
     if (QFileInfo::exists(scheduleFile)) return {};
     // "ab" creates the file without emptying one that appeared meanwhile.
     std::FILE* f = std::fopen(QFile::encodeName(scheduleFile).constData(), "ab");
-    if (!f) return FileError::Of(scheduleFile, QStringLiteral("create"), Reason(errno));
+    if (!f) return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
     if (std::fclose(f) != 0)
-        return FileError::Of(scheduleFile, QStringLiteral("create"), Reason(errno));
+        return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
     return {};
 }
 
@@ -161,30 +161,30 @@ namespace {
 
 FileError AppendBytes(const QString& path, QByteArray bytes, qint64* sizeBefore) {
     std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "a+b");
-    if (!f) return FileError::Of(path, QStringLiteral("open"), Reason(errno));
-    auto fail = [&](const char* step, int err, long cutTo) {
+    if (!f) return FileError::Of(path, FileStep::Open, Reason(errno));
+    auto fail = [&](FileStep step, int err, long cutTo) {
         if (cutTo >= 0) CutBack(f, cutTo);
         std::fclose(f);
-        return FileError::Of(path, QString::fromLatin1(step), Reason(err ? err : EIO));
+        return FileError::Of(path, step, Reason(err ? err : EIO));
     };
-    if (std::fseek(f, 0, SEEK_END) != 0) return fail("read", errno, -1);
+    if (std::fseek(f, 0, SEEK_END) != 0) return fail(FileStep::Read, errno, -1);
     const long size = std::ftell(f);
-    if (size < 0) return fail("read", errno, -1);
+    if (size < 0) return fail(FileStep::Read, errno, -1);
     if (sizeBefore) *sizeBefore = size;
     if (size > 0) {
         // A last line without its end would swallow the first appended line.
-        if (std::fseek(f, size - 1, SEEK_SET) != 0) return fail("read", errno, -1);
+        if (std::fseek(f, size - 1, SEEK_SET) != 0) return fail(FileStep::Read, errno, -1);
         const int last = std::fgetc(f);
-        if (last == EOF) return fail("read", errno, -1);
+        if (last == EOF) return fail(FileStep::Read, errno, -1);
         if (last != '\n' && last != '\r') bytes.prepend("\r\n");
-        if (std::fseek(f, 0, SEEK_END) != 0) return fail("read", errno, -1);
+        if (std::fseek(f, 0, SEEK_END) != 0) return fail(FileStep::Read, errno, -1);
     }
     if (std::fwrite(bytes.constData(), 1, bytes.size(), f) != static_cast<size_t>(bytes.size())) {
-        return fail("write", errno, size);
+        return fail(FileStep::Write, errno, size);
     }
-    if (std::fflush(f) != 0) return fail("flush", errno, size);
-    if (!SyncFile(f)) return fail("sync", errno, size);
-    if (std::fclose(f) != 0) return FileError::Of(path, QStringLiteral("close"), Reason(errno));
+    if (std::fflush(f) != 0) return fail(FileStep::Flush, errno, size);
+    if (!SyncFile(f)) return fail(FileStep::Sync, errno, size);
+    if (std::fclose(f) != 0) return FileError::Of(path, FileStep::Close, Reason(errno));
     return {};
 }
 
@@ -198,7 +198,7 @@ FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& li
         bytes += "\r\n";
     }
     if (!unwritable.isEmpty()) {
-        return FileError::Of(scheduleFile, QStringLiteral("encode"),
+        return FileError::Of(scheduleFile, FileStep::Encode,
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
     // A file the user made read-only is not added to, as it is not replaced:
@@ -250,7 +250,7 @@ FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pa
     if (!pass(current, writer)) {
         if (!out.Error().Ok()) return out.Error();
         out.Abort();
-        return FileError::Of(scheduleFile, QStringLiteral("abandoned"),
+        return FileError::Of(scheduleFile, FileStep::Abandoned,
                              QStringLiteral("the change was not made"));
     }
     if (!out.Commit()) return out.Error();

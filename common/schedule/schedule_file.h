@@ -57,9 +57,9 @@ FileError EnsureScheduleFile(const QString& scheduleFile);
 // Appends whole lines, each ending in CR LF, creating the file when missing.
 // When the file's last line has no line end, one is added first so the new
 // line stays a line of its own. Text that code page 932 cannot hold is not
-// written: the result is an error with step "encode" naming the characters,
+// written: the result is an error with step FileStep::Encode naming the characters,
 // and the file is unchanged. A read-only file (CheckWritable) is not
-// appended to either: step "readonly", as a rewrite would give.
+// appended to either: step FileStep::ReadOnly, as a rewrite would give.
 FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& lines);
 
 // Appends stored lines, each with its own end (see ScheduleLines::Stored), to
@@ -97,7 +97,7 @@ private:
 // lets the pass write the new content to "Hozu.$$$", and replaces HOZU.DAT
 // only when the pass returns true and every step succeeded. Otherwise
 // HOZU.DAT stays byte-identical and "Hozu.$$$" is removed. A pass that
-// returns false without a write failure gives an error with step "abandoned".
+// returns false without a write failure gives an error with step FileStep::Abandoned.
 // The pass runs while the lock is held, so it must not append to the file.
 using RewritePass = std::function<bool(const ScheduleLines& current, ScheduleWriter& out)>;
 FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pass);

@@ -24,7 +24,7 @@ ScheduleLock::ScheduleLock(const QString& scheduleFile, int timeoutMs)
             why = QStringLiteral("unknown error");
             break;
     }
-    error_ = FileError::Of(LockPathFor(scheduleFile), QStringLiteral("lock"), why);
+    error_ = FileError::Of(LockPathFor(scheduleFile), FileStep::Lock, why);
 }
 
 ScheduleLock::~ScheduleLock() {

@@ -22,7 +22,7 @@ public:
     ScheduleLock& operator=(const ScheduleLock&) = delete;
 
     bool Acquired() const { return acquired_; }
-    // Why the lock could not be taken (step "lock"); empty when acquired.
+    // Why the lock could not be taken (FileStep::Lock); empty when acquired.
     const FileError& Error() const { return error_; }
     // The folder does not let the lock file be created (a read-only folder,
     // where no rewrite can run either).

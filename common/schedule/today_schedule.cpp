@@ -18,7 +18,7 @@ DueEntries DueScheduleEntries(const QString& scheduleFile, const QDate& today) {
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
         due.error =
-            FileError::Of(scheduleFile, QStringLiteral("read"),
+            FileError::Of(scheduleFile, FileStep::Read,
                           QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
         return due;
     }
@@ -35,8 +35,8 @@ DueEntries DueScheduleEntries(const QString& scheduleFile, const QDate& today) {
     if (reader.Failed()) {
         due.today.clear();
         due.tomorrow.clear();
-        due.error = FileError::Of(scheduleFile, QStringLiteral("read"),
-                                  QString::fromLocal8Bit(std::strerror(EIO)));
+        due.error =
+            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
     }
     return due;
 }

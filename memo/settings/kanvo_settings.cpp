@@ -38,7 +38,7 @@ QString SystemReason(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-SettingsReadResult Failed(KanvoSettings start, const QString& path, const QString& step, int err,
+SettingsReadResult Failed(KanvoSettings start, const QString& path, FileStep step, int err,
                           const QString& description) {
     SettingsReadResult result;
     result.settings = std::move(start);
@@ -156,14 +156,14 @@ SettingsReadResult ApplySettingsLines(LineReader& reader, const QString& path,
     if (reader.Failed()) {
         const int err = errno ? errno : EIO;
         SettingsReadResult failed =
-            Failed(std::move(result.settings), path, QStringLiteral("read"), err,
+            Failed(std::move(result.settings), path, FileStep::Read, err,
                    QStringLiteral("設定ファイル %1 を読み込めません（%2）")
                        .arg(QDir::toNativeSeparators(path), SystemReason(err)));
         return failed;
     }
     if (!anyLine) {
         return Failed(
-            std::move(result.settings), path, QStringLiteral("read"), ENODATA,
+            std::move(result.settings), path, FileStep::Read, ENODATA,
             QStringLiteral("設定ファイル %1 が空です").arg(QDir::toNativeSeparators(path)));
     }
     return result;
@@ -176,7 +176,7 @@ SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start) {
     LineReader reader(path);
     if (!reader.IsOpen()) {
         const int err = errno ? errno : ENOENT;
-        return Failed(std::move(start), path, QStringLiteral("open"), err,
+        return Failed(std::move(start), path, FileStep::Open, err,
                       QStringLiteral("設定ファイル %1 を開けません（%2）")
                           .arg(QDir::toNativeSeparators(path), SystemReason(err)));
     }
@@ -229,8 +229,7 @@ FileError WriteSettingsFile(const QString& path, const KanvoSettings& settings,
     }
     if (unencodable) *unencodable = cp932::Unencodable(leftOut);
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return FileError::Of(path, QStringLiteral("open"), SystemReason(errno));
+    if (!QDir().mkpath(folder)) return FileError::Of(path, FileStep::Open, SystemReason(errno));
     AtomicFile out(path, TempPathFor(path));
     if (out.Open() && out.Write(bytes) && out.Commit()) return {};
     return out.Error();

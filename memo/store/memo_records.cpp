@@ -281,15 +281,15 @@ FileError RewriteMemoFile(const QString& memoFile,
                           RecordReader::Headers headers) {
     RecordReader reader(memoFile, headers);
     if (reader.Failed()) {
-        return FileError::Of(memoFile, QStringLiteral("read"), QStringLiteral("読み込めません"));
+        return FileError::Of(memoFile, FileStep::Read, QStringLiteral("読み込めません"));
     }
     RecordWriter writer(memoFile);
     if (!writer.Open()) return writer.Error();
     const bool completed = pass(reader, writer);
     if (reader.Failed())
-        return FileError::Of(memoFile, QStringLiteral("read"), QStringLiteral("読み込みエラー"));
+        return FileError::Of(memoFile, FileStep::Read, QStringLiteral("読み込みエラー"));
     if (!writer.Error().Ok()) return writer.Error();
-    if (!completed) return FileError::Of(memoFile, QStringLiteral("cancel"), QString());
+    if (!completed) return FileError::Of(memoFile, FileStep::Abandoned, QString());
     if (!writer.Commit()) return writer.Error();
     return {};
 }
@@ -326,7 +326,7 @@ FileError ReadAllRecords(const QString& memoFile, QList<StoredRecord>* records) 
     while (reader.Next(&record)) records->append(record);
     if (reader.Failed()) {
         records->clear();
-        return FileError::Of(memoFile, QStringLiteral("read"), QStringLiteral("読み込みエラー"));
+        return FileError::Of(memoFile, FileStep::Read, QStringLiteral("読み込みエラー"));
     }
     return {};
 }

@@ -18,7 +18,7 @@ namespace memo {
 
 namespace {
 FileError Unreadable(const QString& path) {
-    return FileError::Of(path, QStringLiteral("read"), QStringLiteral("ファイルを読み込めません"));
+    return FileError::Of(path, FileStep::Read, QStringLiteral("ファイルを読み込めません"));
 }
 
 // The first `limit` headers of the lines.
@@ -188,8 +188,7 @@ FileError ReplaceMemo(const QString& memoFile, const QString& title, const QStri
     // Nothing to replace in a file that is not there; the rewrite must not
     // create an empty one and call that a success.
     if (!QFileInfo::exists(memoFile)) {
-        return FileError::Of(memoFile, QStringLiteral("read"),
-                             QStringLiteral("ファイルがありません"));
+        return FileError::Of(memoFile, FileStep::Read, QStringLiteral("ファイルがありません"));
     }
     const auto mayMatch = MayHoldStamp(TrimHalfWidthSpaces(stamp));
     int count = 0;

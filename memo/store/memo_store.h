@@ -11,7 +11,7 @@
 // The operations on a memo file, without widgets. Every change rewrites the
 // file atomically; records a change does not touch keep their bytes. A memo
 // file the user made read-only is refused by every change and every copy
-// before anything is written (step "readonly"); a linked memo file stays a
+// before anything is written (FileStep::ReadOnly); a linked memo file stays a
 // link, its target getting the new content.
 namespace memo {
 

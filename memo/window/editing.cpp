@@ -180,7 +180,7 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
         memo::MemoDocument::UndoOutcome back;
         if (!existedBefore) {
             if (!QFile::remove(path))
-                back.error = FileError::Of(path, QStringLiteral("remove"), {});
+                back.error = FileError::Of(path, FileStep::Remove, {});
             document_.NoteSeen();
         } else {
             document_.NoteChange();

@@ -65,7 +65,7 @@ FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesColle
     if (EditLeavesDayUnchanged(collected, editedText)) return {};
     const QString unwritable = UnwritableCharacters(editedText);
     if (!unwritable.isEmpty()) {
-        return FileError::Of(scheduleFile, QStringLiteral("encode"),
+        return FileError::Of(scheduleFile, FileStep::Encode,
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
     // Lines the user left as they were keep their stored bytes and ends.

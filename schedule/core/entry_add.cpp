@@ -53,7 +53,7 @@ QStringList NewEntryLines(const QString& dateText, const QString& scheduleText,
 FileError AddScheduleEntry(const QString& scheduleFile, const QString& dateText,
                            const QString& scheduleText, const QString& note) {
     if (!NewEntryIsComplete(dateText, scheduleText)) {
-        return FileError::Of(scheduleFile, QStringLiteral("empty"),
+        return FileError::Of(scheduleFile, FileStep::Empty,
                              QStringLiteral("date or schedule text is empty"));
     }
     return AppendScheduleLines(scheduleFile, NewEntryLines(dateText, scheduleText, note));

@@ -23,7 +23,7 @@ QStringList NewEntryLines(const QString& dateText, const QString& scheduleText,
 
 // Appends NewEntryLines under the lock. An incomplete entry writes nothing
 // and gives an error with step "empty"; text that cannot be encoded gives
-// step "encode" (see AppendScheduleLines).
+// step FileStep::Encode (see AppendScheduleLines).
 FileError AddScheduleEntry(const QString& scheduleFile, const QString& dateText,
                            const QString& scheduleText, const QString& note);
 

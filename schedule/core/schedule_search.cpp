@@ -22,7 +22,7 @@ SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) 
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
         result.error =
-            FileError::Of(scheduleFile, QStringLiteral("read"),
+            FileError::Of(scheduleFile, FileStep::Read,
                           QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
         return result;
     }
@@ -32,8 +32,8 @@ SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) 
     }
     if (reader.Failed()) {
         result.lines.clear();
-        result.error = FileError::Of(scheduleFile, QStringLiteral("read"),
-                                     QString::fromLocal8Bit(std::strerror(EIO)));
+        result.error =
+            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
     }
     return result;
 }

@@ -89,7 +89,7 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
         result.error =
-            FileError::Of(scheduleFile, QStringLiteral("read"),
+            FileError::Of(scheduleFile, FileStep::Read,
                           QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
         return result;
     }
@@ -109,8 +109,8 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
     if (reader.Failed()) {
         result = TwoWeekEntries{};
         result.fileExists = true;
-        result.error = FileError::Of(scheduleFile, QStringLiteral("read"),
-                                     QString::fromLocal8Bit(std::strerror(EIO)));
+        result.error =
+            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
     }
     return result;
 }

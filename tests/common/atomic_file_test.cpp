@@ -106,7 +106,7 @@ TEST_F(AtomicFileTest, CopyGoesThroughTheSameSteps) {
 
     Put(target, "previous");
     const FileError missing = AtomicCopy(Path("無い"), target, temp);
-    EXPECT_EQ(missing.step, "read");
+    EXPECT_EQ(missing.step, FileStep::Read);
     EXPECT_EQ(Get(target), "previous");
 
     for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Sync,
@@ -167,10 +167,10 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsLeftByteIdentical) {
             QFile::remove(target);
             Put(target, "kept");
             ASSERT_EQ(chmod(QFile::encodeName(target), m.mode), 0);
-            EXPECT_EQ(CheckWritable(target).step, m.refused ? "readonly" : "");
+            EXPECT_EQ(CheckWritable(target).step, m.refused ? FileStep::ReadOnly : FileStep::None);
             const FileError error = replace.run(target, temp, TargetKind::UserFile);
             if (m.refused) {
-                EXPECT_EQ(error.step, "readonly");
+                EXPECT_EQ(error.step, FileStep::ReadOnly);
                 EXPECT_EQ(error.path, target);
                 EXPECT_FALSE(error.detail.isEmpty());
                 ASSERT_EQ(chmod(QFile::encodeName(target), 0644), 0);
@@ -196,7 +196,7 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsLeftByteIdentical) {
     Put(target, "kept");
     Put(temp, "stale");
     ASSERT_EQ(chmod(QFile::encodeName(target), 0444), 0);
-    EXPECT_EQ(Replaces(source)[0].run(target, temp, TargetKind::UserFile).step, "readonly");
+    EXPECT_EQ(Replaces(source)[0].run(target, temp, TargetKind::UserFile).step, FileStep::ReadOnly);
     EXPECT_EQ(Get(temp), "stale");
     // Only the target being replaced matters: a missing one is created.
     EXPECT_TRUE(CheckWritable(Path("無い")).Ok());
@@ -288,11 +288,17 @@ TEST_F(LinkedTargetTest, LinksThatCannotBeFollowedToAWritableFileAreRefused) {
         const char* name;
         std::vector<std::pair<QString, QString>> links;
         QString readOnlyFinal;  // made with mode 444 when given
-        const char* step;
+        FileStep step;
     } cases[] = {
-        {"dangling link into a missing folder", {{b_ + "/無い/HOZU.DAT", given}}, {}, "open"},
-        {"loop", {{"second", given}, {"HOZU.DAT", a_ + "/second"}}, {}, "open"},
-        {"read-only final target", {{b_ + "/HOZU.DAT", given}}, b_ + "/HOZU.DAT", "readonly"},
+        {"dangling link into a missing folder",
+         {{b_ + "/無い/HOZU.DAT", given}},
+         {},
+         FileStep::Open},
+        {"loop", {{"second", given}, {"HOZU.DAT", a_ + "/second"}}, {}, FileStep::Open},
+        {"read-only final target",
+         {{b_ + "/HOZU.DAT", given}},
+         b_ + "/HOZU.DAT",
+         FileStep::ReadOnly},
     };
     for (const Replace& replace : Replaces(Path("source"))) {
         for (const auto& c : cases) {

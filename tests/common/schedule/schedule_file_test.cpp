@@ -78,7 +78,7 @@ TEST_F(ScheduleFileTest, MissingAndUnreadableFiles) {
     ASSERT_TRUE(QDir().mkdir(path_));
     const ScheduleLines folder = ReadScheduleLines(path_);
     EXPECT_TRUE(folder.exists);
-    EXPECT_EQ(folder.error.step, QStringLiteral("read"));
+    EXPECT_EQ(folder.error.step, FileStep::Read);
     EXPECT_EQ(folder.error.path, path_);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ScheduleFileTest, EnsureCreatesAnEmptyFileAndLeavesAnExistingOne) {
     QFile::remove(path_);
     ASSERT_TRUE(QFile::link(Folder() + "missing/HOZU.DAT", path_));
     const FileError error = EnsureScheduleFile(path_);
-    EXPECT_EQ(error.step, u"create"_s);
+    EXPECT_EQ(error.step, FileStep::Create);
     EXPECT_EQ(error.path, path_);
     EXPECT_FALSE(error.detail.isEmpty());
 }
@@ -127,7 +127,7 @@ TEST_F(ScheduleFileTest, AppendRefusesTextTheCodePageCannotHold) {
     WriteLines({u"97/05/10 会議"_s});
     const QByteArray before = Bytes();
     const FileError error = AppendScheduleLines(path_, {u"97/05/11 caf\u00E9 \U0001F600"_s});
-    EXPECT_EQ(error.step, QStringLiteral("encode"));
+    EXPECT_EQ(error.step, FileStep::Encode);
     EXPECT_TRUE(error.detail.contains(u"\u00E9"_s));
     EXPECT_EQ(Bytes(), before);
 }
@@ -156,7 +156,7 @@ TEST_F(ScheduleFileTest, FailedRewriteLeavesTheFileAsItWas) {
     // A folder in the way of "Hozu.$$$" stands for a folder that cannot be written.
     ASSERT_TRUE(QDir().mkdir(temp));
     const FileError blocked = KeepEverything(path_);
-    EXPECT_EQ(blocked.step, QStringLiteral("open"));
+    EXPECT_EQ(blocked.step, FileStep::Open);
     EXPECT_EQ(blocked.path, temp);
     EXPECT_EQ(Bytes(), before);
     ASSERT_TRUE(QDir().rmdir(temp));
@@ -172,14 +172,14 @@ TEST_F(ScheduleFileTest, FailedRewriteLeavesTheFileAsItWas) {
         SetFileFaultHook([&](FileStep s, const QString&) { return s == c.step; });
         const FileError error = KeepEverything(path_);
         SetFileFaultHook({});
-        EXPECT_EQ(error.step, QString::fromLatin1(c.name));
+        EXPECT_EQ(error.step, c.step);
         EXPECT_EQ(Bytes(), before) << c.name;
         EXPECT_FALSE(QFileInfo::exists(temp)) << c.name;
     }
 
     const FileError abandoned = RewriteScheduleFile(
         path_, [](const ScheduleLines&, ScheduleWriter& out) { return out.PutText("x") && false; });
-    EXPECT_EQ(abandoned.step, QStringLiteral("abandoned"));
+    EXPECT_EQ(abandoned.step, FileStep::Abandoned);
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
@@ -228,7 +228,7 @@ TEST_F(ScheduleFileTest, LockIsExclusiveUntilReleased) {
         EXPECT_TRUE(QFileInfo::exists(ScheduleLock::LockPathFor(path_)));
         ScheduleLock second(path_, 50);
         EXPECT_FALSE(second.Acquired());
-        EXPECT_EQ(second.Error().step, QStringLiteral("lock"));
+        EXPECT_EQ(second.Error().step, FileStep::Lock);
     }
     ScheduleLock again(path_, 50);
     EXPECT_TRUE(again.Acquired());

@@ -50,7 +50,7 @@ TEST_F(DueScheduleTest, MissingFileIsSilentAndUnreadableFileIsAnError) {
     ASSERT_TRUE(QDir().mkdir(path_));
     const DueEntries folder = DueScheduleEntries(path_, clock_source::Today());
     EXPECT_TRUE(folder.Empty());
-    EXPECT_EQ(folder.error.step, u"read"_s);
+    EXPECT_EQ(folder.error.step, FileStep::Read);
 }
 
 TEST_F(DueScheduleTest, GarbageAroundADueLineDoesNotHideIt) {

@@ -195,13 +195,13 @@ TEST_F(SettingsFileTest, ReadErrorsAreReportedAndKeepTheStartValues) {
     QDir(dir_.path()).mkdir(u"folder.ini"_s);
     const struct {
         QString name;
-        QString step;
+        FileStep step;
         int number;
         QString words;
     } cases[] = {
-        {u"empty.ini"_s, u"read"_s, ENODATA, u"空です"_s},
-        {u"missing.ini"_s, u"open"_s, ENOENT, u"開けません"_s},
-        {u"folder.ini"_s, u"read"_s, EISDIR, u"読み込めません"_s},
+        {u"empty.ini"_s, FileStep::Read, ENODATA, u"空です"_s},
+        {u"missing.ini"_s, FileStep::Open, ENOENT, u"開けません"_s},
+        {u"folder.ini"_s, FileStep::Read, EISDIR, u"読み込めません"_s},
     };
     KanvoSettings start;
     start.left = 123;

@@ -83,7 +83,7 @@ TEST_F(MemoStoreFailureTest, EachStepFailingLeavesEveryFileAsItWas) {
                 }
                 ++failures;
                 EXPECT_FALSE(error.Ok());
-                EXPECT_EQ(error.step, s.name);
+                EXPECT_EQ(error.step, s.step);
                 EXPECT_FALSE(error.ToString().isEmpty());
                 EXPECT_EQ(ReadBytes(path_), before);
                 EXPECT_FALSE(QFileInfo::exists(Temp()));
@@ -135,7 +135,7 @@ TEST_F(MemoStoreFailureTest, ReadOnlyMemoFileIsRefusedBeforeAnySideEffect) {
             QFile::remove(initial);
             ASSERT_EQ(::chmod(name, mode), 0);
             const FileError error = op.run(path_);
-            EXPECT_EQ(error.step, "readonly");
+            EXPECT_EQ(error.step, FileStep::ReadOnly);
             EXPECT_FALSE(error.ToString().isEmpty());
             struct stat st {};
             ASSERT_EQ(::stat(name, &st), 0);
@@ -215,7 +215,7 @@ TEST_F(MemoStoreFailureTest, FolderWhereTheTemporaryFileCannotBeMade) {
         SCOPED_TRACE(op.name);
         const FileError error = op.run(path_);
         EXPECT_FALSE(error.Ok());
-        EXPECT_EQ(error.step, "open");
+        EXPECT_EQ(error.step, FileStep::Open);
         EXPECT_EQ(ReadBytes(path_), before);
         EXPECT_TRUE(QFileInfo(Temp()).isDir());
     }
@@ -256,7 +256,7 @@ TEST_F(MemoStoreFailureTest, FileSizeLimitFailsTheWriteAndKeepsTheFile) {
         const FileError replace = memo::ReplaceMemo(path_, TitleOf(2), StampOf(2), "新", bigBody);
         // Exit 0 only when both calls said they failed in the write.
         const auto wrote = [](const FileError& e) {
-            return e.step == "write" || e.step == "flush";
+            return e.step == FileStep::Write || e.step == FileStep::Flush;
         };
         _exit(!add.Ok() && wrote(add) && !replace.Ok() && wrote(replace) ? 0 : 11);
     }

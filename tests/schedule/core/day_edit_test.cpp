@@ -150,17 +150,17 @@ TEST_F(DayEditTest, FailuresLeaveTheFileAsItWas) {
     const DayEntriesCollection collected = CollectDayEntries(path_, kDay);
 
     const FileError unwritable = WriteBackDayEntries(path_, collected, u"97/05/10 \u00E9"_s);
-    EXPECT_EQ(unwritable.step, u"encode"_s);
+    EXPECT_EQ(unwritable.step, FileStep::Encode);
     EXPECT_EQ(Bytes(), before);
 
     ASSERT_TRUE(QDir().mkdir(ScheduleTempPath(path_)));
     const FileError blocked = WriteBackDayEntries(path_, collected, QString());
-    EXPECT_EQ(blocked.step, u"open"_s);
+    EXPECT_EQ(blocked.step, FileStep::Open);
     EXPECT_EQ(Bytes(), before);
 
     QFile::remove(path_);
     ASSERT_TRUE(QDir().mkdir(path_));
-    EXPECT_EQ(CollectDayEntries(path_, kDay).error.step, u"read"_s);
+    EXPECT_EQ(CollectDayEntries(path_, kDay).error.step, FileStep::Read);
 }
 
 }  // namespace

@@ -57,15 +57,16 @@ TEST_F(EntryAddTest, AddedEntryIsAppendedAndShows) {
 TEST_F(EntryAddTest, RefusedEntriesWriteNothing) {
     WriteLines({u"97/05/01 前からある行"_s});
     const QByteArray before = Bytes();
-    EXPECT_EQ(AddScheduleEntry(path_, QString(), u"x"_s, QString()).step, u"empty"_s);
-    EXPECT_EQ(AddScheduleEntry(path_, u"97/05/10"_s, QString(), u"note"_s).step, u"empty"_s);
-    EXPECT_EQ(AddScheduleEntry(path_, u"97/05/10"_s, u"\U0001F600"_s, QString()).step, u"encode"_s);
+    EXPECT_EQ(AddScheduleEntry(path_, QString(), u"x"_s, QString()).step, FileStep::Empty);
+    EXPECT_EQ(AddScheduleEntry(path_, u"97/05/10"_s, QString(), u"note"_s).step, FileStep::Empty);
+    EXPECT_EQ(AddScheduleEntry(path_, u"97/05/10"_s, u"\U0001F600"_s, QString()).step,
+              FileStep::Encode);
     EXPECT_EQ(Bytes(), before);
 
     QFile::remove(path_);
     ASSERT_TRUE(QDir().mkdir(path_));
     const FileError blocked = AddScheduleEntry(path_, u"97/05/10"_s, u"x"_s, QString());
-    EXPECT_EQ(blocked.step, u"open"_s);
+    EXPECT_EQ(blocked.step, FileStep::Open);
     EXPECT_EQ(blocked.path, path_);
 }
 

@@ -152,7 +152,7 @@ TEST_F(ScheduleCleanupTest, FailuresLeaveBothFilesAsTheyWere) {
         SetFileFaultHook([&](FileStep s, const QString&) { return s == c.step; });
         const CleanupResult result = CleanUpSchedule(path_, clock_source::Today());
         SetFileFaultHook({});
-        EXPECT_EQ(result.error.step, QString::fromLatin1(c.name));
+        EXPECT_EQ(result.error.step, c.step);
         EXPECT_EQ(result.removedEntries, 0) << c.name;
         EXPECT_EQ(Bytes(), before) << c.name;
         EXPECT_EQ(Bytes(archive), archiveBefore) << c.name;
@@ -160,7 +160,7 @@ TEST_F(ScheduleCleanupTest, FailuresLeaveBothFilesAsTheyWere) {
 
     ASSERT_TRUE(QDir().mkdir(ScheduleTempPath(path_)));
     const CleanupResult blocked = CleanUpSchedule(path_, clock_source::Today());
-    EXPECT_EQ(blocked.error.step, u"open"_s);
+    EXPECT_EQ(blocked.error.step, FileStep::Open);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Bytes(archive), archiveBefore);
     ASSERT_TRUE(QDir().rmdir(ScheduleTempPath(path_)));

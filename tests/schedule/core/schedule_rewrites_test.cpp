@@ -91,7 +91,7 @@ TEST_F(ScheduleRewritesTest, ReadOnlyFileIsLeftAsItWas) {
             // Nothing to write: no refusal either.
             EXPECT_TRUE(error.Ok()) << r.name << ": " << error.ToString().toStdString();
         } else {
-            EXPECT_EQ(error.step, u"readonly"_s)
+            EXPECT_EQ(error.step, FileStep::ReadOnly)
                 << r.name << ": " << error.ToString().toStdString();
             EXPECT_EQ(error.path, path_) << r.name;
         }

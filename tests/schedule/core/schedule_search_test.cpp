@@ -46,7 +46,7 @@ TEST_F(ScheduleSearchTest, MissingFileFindsNothingAndAFolderIsAnError) {
     EXPECT_TRUE(SearchSchedule(path_, u"x"_s).lines.isEmpty());
     EXPECT_TRUE(SearchSchedule(path_, u"x"_s).error.Ok());
     ASSERT_TRUE(QDir().mkdir(path_));
-    EXPECT_EQ(SearchSchedule(path_, u"x"_s).error.step, u"read"_s);
+    EXPECT_EQ(SearchSchedule(path_, u"x"_s).error.step, FileStep::Read);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(TwoWeekViewTest, MissingFileIsCreatedEmptyAndAFolderIsAnError) {
     QFile::remove(path_);
     ASSERT_TRUE(QDir().mkdir(path_));
     const TwoWeekView blocked = BuildTwoWeekView(path_, QDate(1997, 5, 10), 0);
-    EXPECT_EQ(blocked.error.step, u"read"_s);
+    EXPECT_EQ(blocked.error.step, FileStep::Read);
     EXPECT_EQ(blocked.panes[5].date, QDate(1997, 5, 10));
     EXPECT_EQ(blocked.panes[5].dateLabel, u"05/10"_s);
 }
