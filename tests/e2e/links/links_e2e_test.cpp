@@ -7,21 +7,19 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
-#include "common/clock.h"
 #include "common/codepage.h"
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/prompt_service.h"
-#include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
 #include "memo/schedule_link/schedule_links.h"
 #include "memo/special/special_memos.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -64,29 +62,22 @@ class LinksEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        twips::SetTwipsPerPixelForTesting(15);
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
-        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
         qputenv("KANVO_NOW", "1997-05-10T14:25");
         QVERIFY(QFileInfo(ExecutableDir() + QStringLiteral("/hozu")).isExecutable());
     }
 
     void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        qputenv("KANVO_HOME", home_->path().toUtf8());
-        ResetProgramDirForTesting();
-        records_ = home_->filePath(QStringLiteral("records"));
+        world_ = std::make_unique<TestWorld>(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
+        records_ = world_->Path(QStringLiteral("records"));
         QVERIFY(QDir().mkpath(records_));
         qputenv("LINKS_RECORDS", QFile::encodeName(records_));
-        standIn_ = home_->filePath(QStringLiteral("stand-in"));
+        standIn_ = world_->Path(QStringLiteral("stand-in"));
         QVERIFY(WriteBytes(standIn_,
                            "#!/bin/sh\n"
                            "rec=\"$LINKS_RECORDS/start.$(date +%s%N).$$\"\n"
                            "printf '%s\\n' \"$@\" > \"$rec\"\n"
                            "HOZU_PRINT_VIEW=1 exec \"$@\" > \"$rec.view\"\n",
                            true));
-        prompts_ = std::make_unique<ScriptedPrompts>();
     }
 
     void cleanup() {
@@ -101,7 +92,7 @@ private slots:
             hozu_.waitForFinished(5000);
         }
         qunsetenv("KANVO_LAUNCH_STANDIN");
-        prompts_.reset();
+        world_.reset();
     }
 
     void ToolbarDeadlineRestartsRunningHozuOnTheDeadline() {
@@ -139,18 +130,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(View().contains(u"pane 1 1997-05-20"_qs), kWaitMs);
         QVERIFY2(View().contains(u"pane 0 1997-05-19"_qs), qPrintable(View()));
         QVERIFY2(View().contains(u"報告書 ▼"_qs), qPrintable(View()));
-        QCOMPARE(ReadBytes(home_->filePath(QStringLiteral("HOZU.DAT"))),
+        QCOMPARE(ReadBytes(world_->Path(QStringLiteral("HOZU.DAT"))),
                  cp932::Encode(u"97/05/20 報告書 ▼\r\n目次を作る\r\n"));
-        QCOMPARE(ReadBytes(home_->filePath(QStringLiteral("KANVO.KVN"))),
+        QCOMPARE(ReadBytes(world_->Path(QStringLiteral("KANVO.KVN"))),
                  cp932::Encode(u"[〆報告書] 97/05/20 00:00\r\n目次を作る\r\n"));
-        QCOMPARE(prompts_->Records().size(), 0);
+        QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
     void DoubleClickedDeadlineMemoStartsHozuOnItsDate() {
-        QVERIFY(WriteBytes(home_->filePath(QStringLiteral("KANVO.KVN")),
+        QVERIFY(WriteBytes(world_->Path(QStringLiteral("KANVO.KVN")),
                            cp932::Encode(u"[買い物] 97/05/08 08:05\r\n牛乳\r\n"
                                          u"[見積〆切] 97/06/03 17:00\r\n提出\r\n")));
-        QVERIFY(WriteBytes(home_->filePath(QStringLiteral("HOZU.DAT")),
+        QVERIFY(WriteBytes(world_->Path(QStringLiteral("HOZU.DAT")),
                            cp932::Encode(u"97/06/03 17:00 見積 ▼\r\n提出\r\n")));
         qputenv("KANVO_LAUNCH_STANDIN", QFile::encodeName(standIn_));
         StartWindow();
@@ -161,12 +152,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(View().contains(u"pane 1 1997-06-03"_qs), kWaitMs);
         QVERIFY2(View().contains(u"17:00 見積 ▼"_qs), qPrintable(View()));
         QTRY_VERIFY_WITH_TIMEOUT(FindWindowByCaption(QStringLiteral("Hozu")), kWaitMs);
-        QCOMPARE(prompts_->Records().size(), 0);
+        QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
     void AnythingMemoRunsItsFirstLineWithArguments() {
         // The program itself records how it was called; its folder has a blank.
-        const QString tools = home_->filePath(QStringLiteral("道具 箱"));
+        const QString tools = world_->Path(QStringLiteral("道具 箱"));
         QVERIFY(QDir().mkpath(tools));
         const QString program = tools + QStringLiteral("/record.bat");
         QVERIFY(WriteBytes(program,
@@ -175,14 +166,14 @@ private slots:
                            true));
         const QString body =
             u"\""_qs + program + u"\" -n \"二つの 語\" memo.txt\r\n二行目は渡さない"_qs;
-        QVERIFY(WriteBytes(home_->filePath(QStringLiteral("KANVO.KVN")),
+        QVERIFY(WriteBytes(world_->Path(QStringLiteral("KANVO.KVN")),
                            cp932::Encode(u"[☆記録] 97/05/08 08:05\r\n"_qs + body + u"\r\n"_qs)));
         StartWindow();
         DoubleClickRow(0);
         QTRY_COMPARE_WITH_TIMEOUT(Recorded(records_, "program").size(), 1, kWaitMs);
         QCOMPARE(Recorded(records_, "program").first(),
                  QStringList({program, "-n", u"二つの 語"_qs, "memo.txt"}));
-        QCOMPARE(prompts_->Records().size(), 0);
+        QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
 private:
@@ -214,8 +205,7 @@ private:
         return all;
     }
 
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<TestWorld> world_;
     std::unique_ptr<MainWindow> window_;
     QProcess hozu_;
     QString records_;

@@ -5,18 +5,15 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "common/clock.h"
 #include "common/codepage.h"
-#include "common/platform/program_dir.h"
 #include "common/platform/ui/prompt_service.h"
-#include "common/platform/ui/twips.h"
 #include "memo/schedule_link/deadline_dialog.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -39,21 +36,10 @@ void Write(const QString& path, const QByteArray& bytes) {
 class ScheduleLinksTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        clock_source::SetNowForTesting(kNow);
-        twips::SetTwipsPerPixelForTesting(15);
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
-    }
-    void cleanupTestCase() {
-        clock_source::SetNowForTesting(std::nullopt);
-        DeadlineDialog::SetAskerForTesting({});
-    }
+    void cleanupTestCase() { DeadlineDialog::SetAskerForTesting({}); }
 
     void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        qputenv("KANVO_HOME", home_->path().toLocal8Bit());
-        ResetProgramDirForTesting();
+        world_ = std::make_unique<TestWorld>(kNow);
         asked_.clear();
         answer_.clear();
         DeadlineDialog::SetAskerForTesting([this](const QDateTime& now, QWidget*) {
@@ -63,8 +49,7 @@ private slots:
     }
     void cleanup() {
         window_.reset();
-        prompts_.reset();
-        home_.reset();
+        world_.reset();
     }
 
     void DeadlineStepWritesEntryAndStamp_data() {
@@ -107,22 +92,22 @@ private slots:
         QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書"_qs);
         QCOMPARE(window_->BodyBox()->toPlainText(), u"目次"_qs);
         QVERIFY(window_->Edit().IsUnsaved());
-        QCOMPARE(prompts_->Records().size(), 0);
+        QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
     void UnwritableScheduleFileRegistersNothing() {
         // A folder in the schedule file's place cannot be appended to,
         // whatever the test's rights.
-        QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("HOZU.DAT")));
+        QVERIFY(QDir(world_->Home()).mkdir(QStringLiteral("HOZU.DAT")));
         Start();
-        prompts_->Clear();  // the start-up check told that it could not read the file
+        world_->Prompts().Clear();  // the start-up check told that it could not read the file
         answer_ = QStringLiteral("97/05/20 00:00");
-        prompts_->Answer(PromptAnswer::Ok);
+        world_->Prompts().Answer(PromptAnswer::Ok);
         Type(u"〆報告書"_qs, u"目次"_qs);
         Register();
         QCOMPARE(Read(MemoFile()), QByteArray("<missing>"));
-        QCOMPARE(prompts_->Records().size(), 1);
-        QVERIFY(prompts_->Records().first().text.contains(u"メモは登録されていません"_qs));
+        QCOMPARE(world_->Prompts().Records().size(), 1);
+        QVERIFY(world_->Prompts().Records().first().text.contains(u"メモは登録されていません"_qs));
         QCOMPARE(window_->TitleBox()->toPlainText(), u"〆報告書"_qs);
     }
 
@@ -151,13 +136,12 @@ private slots:
                                        u"補足の行\r\n"
                                        u"10 家賃\r\n"
                                        u"97/05/12 出張\r\n"));
-        prompts_ = std::make_unique<ScriptedPrompts>();
-        prompts_->Answer(PromptAnswer::Ok);
+        world_->Prompts().Answer(PromptAnswer::Ok);
         window_ = std::make_unique<MainWindow>();
         links_ = new ScheduleLinks(window_.get());
         window_->Startup(QString());
-        QCOMPARE(prompts_->Records().size(), 1);
-        const PromptRecord& shown = prompts_->Records().first();
+        QCOMPARE(world_->Prompts().Records().size(), 1);
+        const PromptRecord& shown = world_->Prompts().Records().first();
         QCOMPARE(shown.text,
                  u"スケジュールが登録されています\r\n\r\n97/05/10 会議\r\n10 家賃"
                  u"\r\n\r\n05/11 母の誕生日"_qs);
@@ -174,32 +158,31 @@ private slots:
         QFETCH(bool, create);
         if (create) Write(HozuDat(), "97/05/12 x\r\n");
         Start();
-        QCOMPARE(prompts_->Records().size(), 0);
+        QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
     // A schedule file that is there but cannot be read hides the day's
     // entries; the start-up check says so, once. (Running as root, mode bits
     // do not stop reading; a folder in the file's place does.)
     void StartupTellsOnceThatTheFileCannotBeRead() {
-        QVERIFY(QDir(home_->path()).mkdir(QStringLiteral("HOZU.DAT")));
+        QVERIFY(QDir(world_->Home()).mkdir(QStringLiteral("HOZU.DAT")));
         Start();
-        QCOMPARE(prompts_->Records().size(), 1);
-        const PromptRecord& shown = prompts_->Records().first();
+        QCOMPARE(world_->Prompts().Records().size(), 1);
+        const PromptRecord& shown = world_->Prompts().Records().first();
         QVERIFY2(shown.text.startsWith(u"スケジュールファイルを読めなかったため"_qs),
                  qPrintable(shown.text));
         QVERIFY2(shown.text.contains(QDir::toNativeSeparators(HozuDat())), qPrintable(shown.text));
         QCOMPARE(shown.buttons, PromptButtons::Ok);
         QCOMPARE(shown.icon, PromptIcon::Warning);
         links_->CheckTodaySchedule();
-        QCOMPARE(prompts_->Records().size(), 1);
+        QCOMPARE(world_->Prompts().Records().size(), 1);
     }
 
 private:
-    QString HozuDat() const { return home_->filePath(QStringLiteral("HOZU.DAT")); }
-    QString MemoFile() const { return home_->filePath(QStringLiteral("KANVO.KVN")); }
+    QString HozuDat() const { return world_->Path(QStringLiteral("HOZU.DAT")); }
+    QString MemoFile() const { return world_->Path(QStringLiteral("KANVO.KVN")); }
 
     void Start() {
-        if (!prompts_) prompts_ = std::make_unique<ScriptedPrompts>();
         window_ = std::make_unique<MainWindow>();
         links_ = new ScheduleLinks(window_.get());
         window_->Startup(QString());
@@ -214,8 +197,7 @@ private:
         button->click();
     }
 
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<TestWorld> world_;
     std::unique_ptr<MainWindow> window_;
     ScheduleLinks* links_ = nullptr;
     QStringList asked_;
