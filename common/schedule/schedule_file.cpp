@@ -148,8 +148,7 @@ FileError EnsureScheduleFile(const QString& scheduleFile) {
     // "ab" creates the file without emptying one that appeared meanwhile.
     std::FILE* f = std::fopen(QFile::encodeName(scheduleFile).constData(), "ab");
     if (!f) return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
-    if (std::fclose(f) != 0)
-        return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
+    if (std::fclose(f) != 0) return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
     return {};
 }
 

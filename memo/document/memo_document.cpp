@@ -122,13 +122,12 @@ MemoDocument::UndoOutcome MemoDocument::UndoLastChange() {
         // rename() would silently replace a file made under the old name
         // since the deletion; that file is the user's too.
         if (QFileInfo::exists(deletedPath_)) {
-            outcome.error = FileError::Of(deletedPath_, FileStep::Rename,
-                                          QStringLiteral("file exists"));
+            outcome.error =
+                FileError::Of(deletedPath_, FileStep::Rename, QStringLiteral("file exists"));
             return outcome;
         }
         if (!QFile::rename(copy, deletedPath_)) {
-            outcome.error =
-                FileError::Of(deletedPath_, FileStep::Rename, QStringLiteral("failed"));
+            outcome.error = FileError::Of(deletedPath_, FileStep::Rename, QStringLiteral("failed"));
             return outcome;
         }
         const QString restored = deletedPath_;

@@ -56,6 +56,8 @@ void SpecialToolbar::InstallPictures() {
     // The screen the window will show on decides the pixel ratio; offscreen
     // and before the first show it is the primary screen's.
     const qreal ratio = window_->devicePixelRatioF();
+    if (ratio == picturesRatio_) return;
+    picturesRatio_ = ratio;
     for (int i = 0; i < images3_.size(); ++i) {
         images3_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, false));
         images4_[i]->setPixmap(toolbar_art::Picture(i, size, ratio, true));

@@ -58,11 +58,12 @@ private:
     void StartSchedule(const QString& date);
 
     MemoHost* host_;
-    QWidget* window_;         // the main window, for its screen and show events
-    QWidget* surface_;        // the window background the images lie on
-    QList<QLabel*> images3_;  // Image3(0..9)
-    QList<QLabel*> images4_;  // Image4(0..9): pressed pictures
-    QLabel* image5_;          // keeps the normal picture while an image is held down
+    QWidget* window_;          // the main window, for its screen and show events
+    QWidget* surface_;         // the window background the images lie on
+    qreal picturesRatio_ = 0;  // the pixel ratio the pictures were drawn for
+    QList<QLabel*> images3_;   // Image3(0..9)
+    QList<QLabel*> images4_;   // Image4(0..9): pressed pictures
+    QLabel* image5_;           // keeps the normal picture while an image is held down
     bool rightButtonDown_ = false;
     int lastTooltipIndex_ = -1;
     int pressedIndex_ = -1;

@@ -179,8 +179,7 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
         !hooks_.recordDeadline(deadline, title, body)) {
         memo::MemoDocument::UndoOutcome back;
         if (!existedBefore) {
-            if (!QFile::remove(path))
-                back.error = FileError::Of(path, FileStep::Remove, {});
+            if (!QFile::remove(path)) back.error = FileError::Of(path, FileStep::Remove, {});
             document_.NoteSeen();
         } else {
             document_.NoteChange();

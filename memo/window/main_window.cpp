@@ -114,13 +114,11 @@ void MainWindow::CreateControls() {
     for (int i = 0; i < 10; ++i) {
         auto* image = new QLabel(surface);
         image->setObjectName(ControlArrayName("Image3", i));
-        image->setPixmap(toolbar_pictures::Picture(i, imagePixels, false));
         image->setScaledContents(true);
         image->setEnabled(false);  // the toolbar actions come with their features
         toolbarImages_ << image;
         auto* pressed = new QLabel(surface);
         pressed->setObjectName(ControlArrayName("Image4", i));
-        pressed->setPixmap(toolbar_pictures::Picture(i, imagePixels, true));
         pressed->hide();
         pressedImages_ << pressed;
     }
@@ -510,6 +508,22 @@ void MainWindow::ReportFileError(const FileError& error, const QString& lead, in
     } else {
         Prompts().Warn(text);
     }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    // The toolbar's own art is usually installed by now (its filter sees the
+    // show first); the marks drawn here only stand in for it, and drawing
+    // them at construction would be wasted on every start.
+    const int imagePixels = twips::ToPixels(kImageSize);
+    for (int i = 0; i < toolbarImages_.size(); ++i) {
+        if (toolbarImages_[i]->pixmap().isNull()) {
+            toolbarImages_[i]->setPixmap(toolbar_pictures::Picture(i, imagePixels, false));
+        }
+        if (pressedImages_[i]->pixmap().isNull()) {
+            pressedImages_[i]->setPixmap(toolbar_pictures::Picture(i, imagePixels, true));
+        }
+    }
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

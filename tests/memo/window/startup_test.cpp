@@ -168,7 +168,9 @@ private slots:
     }
 
     void toolbarImagesExistAndWaitForTheirFeatures() {
-        f_->Start();
+        // Without the toolbar's own art the window draws stand-in marks when
+        // it first shows.
+        f_->StartShown();
         for (int i = 0; i < 10; ++i) {
             QLabel* image = f_->Find<QLabel>(QStringLiteral("Image3(%1)").arg(i));
             QVERIFY(image);
