@@ -99,18 +99,23 @@ QString ViewText(QStringView body, int level) {
 
 // How many lines each level shows and whether it marks any, for every level
 // at once. Line k is marked at the levels maxRun(k) + 1 .. lead(k + 1).
-// Indents below kDirect are counted in arrays indexed by level; the few
-// deeper ones (each a line of at least kDirect characters) sit in sorted
-// lists, so even a body megabytes long costs one pass and no sort of it.
+// Indents below the deepest one, or below kDirectLimit, are counted in
+// arrays indexed by level; the few deeper ones (each a line of at least
+// kDirectLimit characters) sit in sorted lists, so even a body megabytes
+// long costs two passes and no sort of it.
 class OutlineLevels {
 public:
     explicit OutlineLevels(QStringView body) {
-        std::vector<int> leadCount(kDirect + 1, 0);
-        std::vector<int> coverDelta(kDirect + 2, 0);
+        // The arrays need go no deeper than the deepest indent.
+        int deepest = 0;
+        for (LineWalk walk(body); walk.Next();) deepest = std::max(deepest, walk.Line().lead);
+        direct_ = std::min(deepest + 1, kDirectLimit);
+        std::vector<int> leadCount(direct_ + 1, 0);
+        std::vector<int> coverDelta(direct_ + 2, 0);
         LineWalk walk(body);
         while (walk.Next()) {
             const LineInfo& line = walk.Line();
-            if (line.lead < kDirect) {
+            if (line.lead < direct_) {
                 ++leadCount[line.lead];
             } else {
                 deepLeads_.push_back(line.lead);
@@ -118,19 +123,19 @@ public:
             if (!walk.HasNext() || line.maxRun >= walk.Following().lead) continue;
             const int first = line.maxRun + 1;
             const int last = walk.Following().lead;
-            if (first <= kDirect) {
+            if (first <= direct_) {
                 ++coverDelta[first];
-                --coverDelta[std::min(last, kDirect) + 1];
+                --coverDelta[std::min(last, direct_) + 1];
             }
-            if (last > kDirect) deepMarks_.push_back({std::max(first, kDirect + 1), last, 0});
+            if (last > direct_) deepMarks_.push_back({std::max(first, direct_ + 1), last, 0});
         }
-        // visibleBelow_[n]: lines with an indent below n, for n <= kDirect.
-        visibleBelow_.assign(kDirect + 1, 0);
-        for (int n = 1; n <= kDirect; ++n)
+        // visibleBelow_[n]: lines with an indent below n, for n <= direct_.
+        visibleBelow_.assign(direct_ + 1, 0);
+        for (int n = 1; n <= direct_; ++n)
             visibleBelow_[n] = visibleBelow_[n - 1] + leadCount[n - 1];
-        marked_.assign(kDirect + 1, false);
+        marked_.assign(direct_ + 1, 0);
         int cover = 0;
-        for (int n = 1; n <= kDirect; ++n) marked_[n] = (cover += coverDelta[n]) > 0;
+        for (int n = 1; n <= direct_; ++n) marked_[n] = (cover += coverDelta[n]) > 0;
         std::sort(deepLeads_.begin(), deepLeads_.end());
         std::sort(deepMarks_.begin(), deepMarks_.end());
         int reach = 0;
@@ -138,20 +143,20 @@ public:
     }
 
     int VisibleCount(int level) const {
-        if (level <= kDirect) return visibleBelow_[std::max(level, 0)];
-        return visibleBelow_[kDirect] + DeepLeadsBelow(level);
+        if (level <= direct_) return visibleBelow_[std::max(level, 0)];
+        return visibleBelow_[direct_] + DeepLeadsBelow(level);
     }
 
     bool AnyMarked(int level) const {
         if (level < 1) return false;
-        if (level <= kDirect) return marked_[level];
+        if (level <= direct_) return marked_[level] != 0;
         const auto after = std::upper_bound(deepMarks_.begin(), deepMarks_.end(), level,
                                             [](int n, const Range& r) { return n < r.first; });
         return after != deepMarks_.begin() && std::prev(after)->reach >= level;
     }
 
 private:
-    static constexpr int kDirect = 4096;
+    static constexpr int kDirectLimit = 4096;
     struct Range {
         int first = 0;
         int last = 0;
@@ -159,14 +164,15 @@ private:
         bool operator<(const Range& other) const { return first < other.first; }
     };
 
-    // Lines at least kDirect deep whose indent is below `level`.
+    // Lines at least direct_ deep whose indent is below `level`.
     int DeepLeadsBelow(int level) const {
         return int(std::lower_bound(deepLeads_.begin(), deepLeads_.end(), level) -
                    deepLeads_.begin());
     }
 
     std::vector<int> visibleBelow_;
-    std::vector<bool> marked_;
+    int direct_ = 1;
+    std::vector<char> marked_;
     std::vector<int> deepLeads_;
     std::vector<Range> deepMarks_;
 };
