@@ -82,10 +82,6 @@ NumberScan ScanNumber(QStringView field) {
 
 }  // namespace
 
-bool HasRecordNumber(QStringView field) {
-    return ScanNumber(field).anyDigit;
-}
-
 double RecordNumber(QStringView field) {
     const NumberScan scan = ScanNumber(field);
     if (!scan.anyDigit) return 0;
@@ -99,7 +95,7 @@ double RecordNumber(QStringView field) {
         if (c == '.') fraction = true;
         if (c >= '0' && c <= '9' && !fraction && (whole > 0 || c != '0')) ++whole;
         if (whole > 12) break;
-        if (fraction && text.size() > 40) break;
+        if (fraction && text.size() > 80) break;  // the smallest float needs 52
         text.push_back(c);
     }
     const bool negative = text[0] == '-';

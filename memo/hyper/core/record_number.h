@@ -23,9 +23,6 @@ QString RecordNumberText(double value);
 // precision and saturated at +-kMaxRecordNumber.
 double RecordNumber(QStringView field);
 
-// True when the field holds digits where RecordNumber looks for them.
-bool HasRecordNumber(QStringView field);
-
 // 0x00BBGGRR as upper-case hexadecimal without prefix or leading zeros:
 // "FF0000" blue, "FF" red, "0" black, "80000008" a system colour.
 QString RecordColourText(quint32 colour);

@@ -42,37 +42,35 @@ TEST(RecordNumber, LeadingNumberOfTheField) {
     const struct {
         QString field;
         double value;
-        bool hasNumber;
     } cases[] = {
-        {u" 4275"_qs, 4275, true},
-        {u"4275"_qs, 4275, true},
-        {u" 9.75BU"_qs, 9.75, true},
-        {u" 12"_qs, 12, true},
-        {u"-120"_qs, -120, true},
-        {u"+7"_qs, 7, true},
-        {u" .5"_qs, 0.5, true},
-        {u"5."_qs, 5, true},
-        {u"1.2.3"_qs, 1.2f, true},
-        {u"\t 30 twips"_qs, 30, true},
-        {u""_qs, 0, false},
-        {u"   "_qs, 0, false},
-        {u"abc"_qs, 0, false},
-        {u"-"_qs, 0, false},
-        {u"."_qs, 0, false},
-        {u"ＭＳ 明朝"_qs, 0, false},
-        {u"１２"_qs, 0, false},  // full-width digits are no number
-        {u"&HFF"_qs, 0, false},
-        {u"1E5"_qs, 1, true},  // no exponent
-        {u"-0"_qs, 0, true},
+        {u" 4275"_qs, 4275},
+        {u"4275"_qs, 4275},
+        {u" 9.75BU"_qs, 9.75},
+        {u" 12"_qs, 12},
+        {u"-120"_qs, -120},
+        {u"+7"_qs, 7},
+        {u" .5"_qs, 0.5},
+        {u"5."_qs, 5},
+        {u"1.2.3"_qs, 1.2f},
+        {u"\t 30 twips"_qs, 30},
+        {u""_qs, 0},
+        {u"   "_qs, 0},
+        {u"abc"_qs, 0},
+        {u"-"_qs, 0},
+        {u"."_qs, 0},
+        {u"ＭＳ 明朝"_qs, 0},
+        {u"１２"_qs, 0},  // full-width digits are no number
+        {u"&HFF"_qs, 0},
+        {u"1E5"_qs, 1},  // no exponent
+        {u"-0"_qs, 0},
         // Saturates, so twips arithmetic on it cannot overflow.
-        {u"99999999999999999999999999"_qs, kMaxRecordNumber, true},
-        {u"-2147483649"_qs, -kMaxRecordNumber, true},
-        {u"000000000000000000000042"_qs, 42, true},
+        {u"99999999999999999999999999"_qs, kMaxRecordNumber},
+        {u"-2147483649"_qs, -kMaxRecordNumber},
+        {u"000000000000000000000042"_qs, 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.toStdString());
         EXPECT_EQ(RecordNumber(c.field), double(float(c.value)));
-        EXPECT_EQ(HasRecordNumber(c.field), c.hasNumber);
     }
 }
 
@@ -85,7 +83,8 @@ TEST(RecordNumber, VeryLongFieldsReadQuickly) {
 
 TEST(RecordNumber, ReadsBackWhatIsWritten) {
     for (double value : {0.0, 1.0, -1.0, 12.0, 13.5, 9.75, 0.1, 1440.0, 7995.0, 4275.0, -32768.0,
-                         65535.0, 0.001, 1234567.0, 3.333333, 1e-7, 123456789.0}) {
+                         65535.0, 0.001, 1234567.0, 3.333333, 1e-7, 123456789.0,
+                         double(std::numeric_limits<float>::denorm_min())}) {
         const double read = RecordNumber(RecordNumberText(value));
         // Seven digits are all that is written: at most one unit of the
         // seventh digit away from the single-precision value.
