@@ -94,13 +94,16 @@ enum class RecordField {
 
 enum class RecordPart { Header, Marker, Picture };
 
-// One reading step that failed. The steps after it still ran; the field
-// kept the value the window starts with.
+// One reading step that failed; the steps after it still ran. `field` is
+// Record when the body holds no "<LNK>" (no record: the whole body is memo
+// text); Interval when an animation's interval is not in 1..65535 (500 ms is
+// used); otherwise the first field its line lacks: that field and the ones
+// after it keep the values the window starts with.
 struct ReadFailure {
     RecordPart part = RecordPart::Header;
     int slot = -1;  // marker or picture slot 0..14; -1 for the header
     RecordField field = RecordField::Record;
-    // Missing: the line ends before the field. Interval: not in 1..65535.
+
     bool operator==(const ReadFailure&) const = default;
 };
 
