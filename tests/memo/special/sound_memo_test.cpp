@@ -169,6 +169,30 @@ private slots:
         QCOMPARE(played, QStringList{Kanvo().Dir() + "97051001.WAV"});
     }
 
+    // In a program folder whose path holds a dot, as the per-user folder
+    // ~/.local/share/kanvo/ does, deleting the registered memo with its
+    // sound file deletes that file.
+    void DeletingTheMemoDeletesItsFileInAFolderWithADot() {
+        qputenv("KANVO_LAUNCH_STANDIN", QFile::encodeName(Kanvo().Path("tools/myrecorder")));
+        const QString home = Kanvo().Path(".local/share/kanvo");
+        QVERIFY(QDir().mkpath(home));
+        qputenv("KANVO_HOME", QFile::encodeName(home));
+        ResetProgramDirForTesting();
+        Kanvo().Start();
+        Kanvo().Memos().toolbar->ToolbarAction(0);
+        const QString wav = home + "/97051001.WAV";
+        QCOMPARE(Kanvo().Window()->BodyBox()->toPlainText(), wav);
+        QVERIFY(QFileInfo::exists(wav));
+        Kanvo().Window()->TitleBox()->setPlainText(u"♪会議"_qs);
+        QCOMPARE(Kanvo().Window()->RegisterMemo(), RegisterResult::Registered);
+        Kanvo().SelectRow(0);
+        Kanvo().Prompts().Answer(PromptAnswer::Ok).Answer(PromptAnswer::Yes);
+        Kanvo().Memos().toolbar->ToolbarAction(8);
+        QCOMPARE(Kanvo().Prompts().Texts().value(1), u"音声ファイルも消しますか"_qs);
+        QVERIFY(!QFileInfo::exists(wav));
+        QCOMPARE(Kanvo().Rows(), 0);
+    }
+
 private:
     KanvoFixture& Kanvo() { return *kanvo_; }
     QStringList RecorderCommandLine() {
