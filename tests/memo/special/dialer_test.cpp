@@ -302,6 +302,22 @@ private slots:
         QCOMPARE(modem.Received(), QByteArray("ATD03-1234-5678;\rATH\r"));
     }
 
+    // The window closing while the modem is still dialling takes the port
+    // with it; a late answer finds nobody and harms nothing.
+    void WindowGoesAwayDuringTheWait() {
+        FakeModem modem(AnswerOk, 200);
+        qputenv("KANVO_COM1", QFile::encodeName(modem.Device()));
+        Kanvo().Type(u"取引先"_qs, u"03-1234-5678"_qs);
+        Kanvo().Prompts().Input(QString("03-1234-5678"));
+        Dialer()->Dial();
+        QTRY_COMPARE(modem.Received(), QByteArray("ATD03-1234-5678;\r"));
+        QVERIFY(Dialer()->IsDialling());
+        kanvo_.reset();
+        QTest::qWait(400);
+        QCOMPARE(modem.Received(), QByteArray("ATD03-1234-5678;\r"));
+        kanvo_ = std::make_unique<KanvoFixture>();  // for cleanup()
+    }
+
     // A port that cannot be opened says which device and why; settings
     // that name no port say so; neither asks for a number.
     void PortThatCannotBeOpened() {
