@@ -9,6 +9,8 @@ namespace special {
 CommSettingsValue ParseCommSettings(QStringView text) {
     CommSettingsValue value;
     const QString shown = text.toString();
+    // A hand-edited "COM = COM1:2400" leaves a blank before the value.
+    text = text.trimmed();
     if (!text.startsWith(u"COM", Qt::CaseInsensitive)) {
         value.error =
             QStringLiteral("通信ポートの設定「%1」が COMn:速度 の形ではありません。").arg(shown);

@@ -19,6 +19,7 @@ TEST(ParseCommSettings, PortAndSpeed) {
         {"COM10:9600", 10, 9600},
         {"COM255:115200", 255, 115200},
         {"com3:19200", 3, 19200},
+        {" COM2:4800 ", 2, 4800},
         // The speed is the number after the ":"; what follows it is not read.
         {"COM1:2400,N,8,1", 1, 2400},
     };
