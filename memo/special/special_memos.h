@@ -1,7 +1,9 @@
 #pragma once
 
+class Dialer;
 class MemoHost;
 class MemoOpener;
+class SoundMemo;
 class SpecialToolbar;
 
 // Puts the special-memo features on the main window: the toolbar with its
@@ -9,5 +11,7 @@ class SpecialToolbar;
 struct SpecialMemos {
     SpecialToolbar* toolbar = nullptr;
     MemoOpener* opener = nullptr;
+    SoundMemo* sound = nullptr;
+    Dialer* dialer = nullptr;
 };
 SpecialMemos AttachSpecialMemos(MemoHost* host);

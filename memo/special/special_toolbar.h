@@ -26,6 +26,8 @@ public:
 
     // Runs the action of one image (0..9). Images without an action do nothing.
     void ToolbarAction(int index);
+    // Gives an image its action (a feature attached beside the toolbar) and enables it.
+    void SetAction(int index, std::function<void()> action);
 
     // Set at every mouse-down on an image: the right button was pressed.
     bool RightButtonDown() const { return rightButtonDown_; }
@@ -71,4 +73,5 @@ private:
     bool doubleClickPress_ = false;
     Launcher launcher_;
     Closer closer_;
+    QList<std::function<void()>> actions_;  // per image, set by SetAction
 };

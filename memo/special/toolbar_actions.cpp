@@ -93,16 +93,24 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
 
     bool mediaAnswerYes = false;
     QString question;
+    // The file ends at its own extension, as when it is played or shown: the
+    // first "." of a body may stand in a folder name (~/.local/share/kanvo/).
+    QString marker;
+    Qt::CaseSensitivity markerCase = Qt::CaseSensitive;
     if (special::StartsWithMark(indexTitle, special::kSoundMark)) {
         question = QStringLiteral("音声ファイルも消しますか");
+        marker = QStringLiteral(".WAV");
+        markerCase = Qt::CaseInsensitive;
     } else if (special::StartsWithMark(indexTitle, special::kDrawingMark)) {
         question = QStringLiteral("手書きメモファイルも消しますか");
+        marker = QStringLiteral(".BMP");
     }
     if (!question.isEmpty()) {
         mediaAnswerYes = Prompts().Message(question, QStringLiteral("Kanvo"), PromptButtons::YesNo,
                                            PromptIcon::Question) == PromptAnswer::Yes;
         if (mediaAnswerYes) {
-            const QString media = special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir());
+            const QString media = special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir(),
+                                                     marker, markerCase);
             if (!media.isEmpty() && QFileInfo::exists(media)) QFile::remove(media);
         }
     }

@@ -192,7 +192,8 @@ PromptAnswer ScriptedPrompts::Message(const QString& text, const QString& title,
 }
 
 std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QString& title,
-                                              const QString&) {
+                                              const QString& initial) {
+    inputDefaults_.append(initial);
     records_.append(
         {QStringLiteral("input"), prompt, title, PromptButtons::OkCancel, PromptIcon::None});
     if (!inputs_.isEmpty()) return inputs_.takeFirst();

@@ -92,9 +92,12 @@ public:
 
     const QList<PromptRecord>& Records() const { return records_; }
     QStringList Texts() const;
+    // The default text of each input box asked, in order.
+    const QStringList& InputDefaults() const { return inputDefaults_; }
     int Unexpected() const { return unexpected_; }
     void Clear() {
         records_.clear();
+        inputDefaults_.clear();
         unexpected_ = 0;
     }
 
@@ -120,5 +123,6 @@ private:
     QList<FileAnswer> files_;
     QList<std::optional<FontChoice>> fonts_;
     QList<PromptRecord> records_;
+    QStringList inputDefaults_;
     int unexpected_ = 0;
 };

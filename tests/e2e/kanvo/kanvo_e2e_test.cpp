@@ -220,7 +220,7 @@ private slots:
 
     // The README's main command builds only the targets it names; building
     // them must make every file the programs ship, the help memo file
-    // first, and the sound player kanvo starts.
+    // first, the sound template, and the sound player and recorder kanvo starts.
     void MainCommandBuildsWhatTheProgramsShip() {
         if (QStringLiteral(KANVO_GENERATOR) != QStringLiteral("Ninja"))
             QSKIP("the build graph is read through ninja");
@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(ninja.exitCode(), 0);
         const QString commands = QString::fromLocal8Bit(ninja.readAllStandardOutput());
         for (const QString& made :
-             {QStringLiteral("bin/data/KanvoHLP.KVN"), QStringLiteral("bin/kanvo-sound")}) {
+             {QStringLiteral("bin/data/KanvoHLP.KVN"), QStringLiteral("bin/data/KANVO.WAV"),
+              QStringLiteral("bin/kanvo-sound"), QStringLiteral("bin/kanvo-record")}) {
             QVERIFY2(
                 commands.contains(made),
                 qPrintable(

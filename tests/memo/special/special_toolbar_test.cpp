@@ -52,16 +52,16 @@ private slots:
 
     void ToolbarStateAndPictures() {
         Start();
-        for (int i : {5, 8})
+        for (int i : {0, 3, 5, 8})
             QVERIFY2(kanvo_->Image(i)->isEnabled(), qPrintable(QString::number(i)));
-        for (int i : {0, 1, 2, 3, 4, 7, 9}) {
+        for (int i : {1, 2, 4, 7, 9}) {
             QVERIFY2(!kanvo_->Image(i)->isEnabled(), qPrintable(QString::number(i)));
         }
         QVERIFY(kanvo_->Image(6)->isHidden());
-        for (const char* name : {"mnDel", "mnHozu", "mnSetHZ"}) {
+        for (const char* name : {"mnDel", "mnHozu", "mnSetHZ", "mnSound", "mnTel"}) {
             QVERIFY2(kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
         }
-        for (const char* name : {"mnSound", "mnNandemo", "mnToroku", "mnHyper", "mnDr", "mnTel"}) {
+        for (const char* name : {"mnNandemo", "mnToroku", "mnHyper", "mnDr"}) {
             QVERIFY2(!kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(),
                      name);
         }

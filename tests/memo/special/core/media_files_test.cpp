@@ -27,7 +27,9 @@ TEST(NewMediaName, SmallestFreeNumberOfTheDay) {
         QString expected;
     } cases[] = {
         {"empty folder", {}, ".WAV", "97051001.WAV"},
+        {"second of the day", {"97051001.WAV"}, ".WAV", "97051002.WAV"},
         {"taken in a row", {"97051001.WAV", "97051002.WAV"}, ".WAV", "97051003.WAV"},
+        {"first deleted, second kept", {"97051002.WAV"}, ".WAV", "97051001.WAV"},
         {"gap is reused", {"97051001.WAV", "97051003.WAV"}, ".WAV", "97051002.WAV"},
         {"other extension is free", {"97051001.BMP"}, ".WAV", "97051001.WAV"},
         {"other day is free", {"97050901.WAV"}, ".WAV", "97051001.WAV"},
