@@ -1,5 +1,7 @@
 #pragma once
 
+class AnythingMemos;
+class DrawingMemo;
 class MemoHost;
 class MemoOpener;
 class SpecialToolbar;
@@ -9,5 +11,7 @@ class SpecialToolbar;
 struct SpecialMemos {
     SpecialToolbar* toolbar = nullptr;
     MemoOpener* opener = nullptr;
+    AnythingMemos* anything = nullptr;
+    DrawingMemo* drawing = nullptr;
 };
 SpecialMemos AttachSpecialMemos(MemoHost* host);

@@ -182,6 +182,12 @@ void SpecialToolbar::ToolbarAction(int index) {
             break;
         default:
             // The other actions come with their features.
+            if (index >= 0 && index < actions_.size() && actions_[index]) actions_[index]();
             break;
     }
+}
+
+void SpecialToolbar::SetAction(int index, std::function<void()> action) {
+    actions_[index] = std::move(action);
+    images3_[index]->setEnabled(true);
 }
