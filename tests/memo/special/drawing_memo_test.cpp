@@ -118,8 +118,23 @@ private slots:
         Stroke(box, {10, 70}, {120, 70}, Qt::MiddleButton);
         Mouse(box, QEvent::MouseMove, {60, 80}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(box->Picture(), before);
-        // The screen shows what is kept.
-        QCOMPARE(box->grab().toImage().convertToFormat(QImage::Format_RGB32), box->Picture());
+        // The screen shows what is kept, at the screen's own resolution.
+        const QImage screen = box->grab().toImage();
+        const qreal ratio = screen.devicePixelRatio();
+        QCOMPARE(screen.size(), box->size() * ratio);
+        const auto onScreen = [&](double x, double y) {
+            return screen.pixel(int(x * ratio), int(y * ratio));
+        };
+        for (const QPoint p : {QPoint(30, 20), QPoint(30, 17), QPoint(30, 23), QPoint(50, 20),
+                               QPoint(150, 60), QPoint(145, 60), QPoint(120, 60)}) {
+            QCOMPARE(onScreen(p.x() + 0.5, p.y() + 0.5), before.pixel(p));
+        }
+        // On a HiDPI screen the line's edge is drawn finer than a logical
+        // pixel: half of logical row 18 is black, not a blown-up white row.
+        if (ratio >= 2) {
+            QCOMPARE(onScreen(30.5, 18.75), kBlack);
+            QCOMPARE(onScreen(30.5, 18.25), kWhite);
+        }
     }
 
     void MouseDownMarksTheMemoChanged() {
