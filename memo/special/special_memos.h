@@ -1,6 +1,8 @@
 #pragma once
 
+class AnythingMemos;
 class Dialer;
+class DrawingMemo;
 class MemoHost;
 class MemoOpener;
 class SoundMemo;
@@ -13,5 +15,7 @@ struct SpecialMemos {
     MemoOpener* opener = nullptr;
     SoundMemo* sound = nullptr;
     Dialer* dialer = nullptr;
+    AnythingMemos* anything = nullptr;
+    DrawingMemo* drawing = nullptr;
 };
 SpecialMemos AttachSpecialMemos(MemoHost* host);

@@ -11,6 +11,7 @@
 
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "memo/window/drawing_box.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"

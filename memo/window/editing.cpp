@@ -12,6 +12,7 @@
 #include "common/platform/ui/prompt_service.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
+#include "memo/window/drawing_box.h"
 #include "memo/window/edit_rules.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
@@ -220,7 +221,7 @@ void MainWindow::ClearMemo() {
     newButton_->setText(QStringLiteral("終了"));
     titleBox_->setFocus(Qt::OtherFocusReason);
     renamableMemo_ = false;
-    drawingBox_->clear();
+    drawingBox_->Clear();
 }
 
 void MainWindow::UndoLastChange() {

@@ -24,6 +24,7 @@
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 #include "memo/window/about_box.h"
+#include "memo/window/drawing_box.h"
 #include "memo/window/edit_rules.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
@@ -80,11 +81,7 @@ void MainWindow::CreateControls() {
     bodyBox_ = new QPlainTextEdit(surface);
     bodyBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    drawingBox_ = new QLabel(surface);
-    drawingBox_->setAutoFillBackground(true);
-    QPalette white = drawingBox_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    drawingBox_->setPalette(white);
+    drawingBox_ = new DrawingBox(surface);
     drawingBox_->hide();
 
     penWidthBar_ = new QScrollBar(Qt::Horizontal, surface);
@@ -94,16 +91,12 @@ void MainWindow::CreateControls() {
     penWidthBar_->setValue(3);
     penWidthBar_->hide();
 
-    // Pen colours: black, red, blue, green, yellow, magenta, white.
-    const quint32 ribbonColours[7] = {0x000000, 0x0000FF, 0xFF0000, 0x008000,
-                                      0x00FFFF, 0xFF00FF, 0xFFFFFF};
+    // Pen colours; the drawing feature gives each its colour.
     for (int i = 0; i < 7; ++i) {
         auto* ribbon = new QPushButton(surface);
         ribbon->setObjectName(ControlArrayName("SSRibbon1", i));
         ribbon->setCheckable(true);
         ribbon->setAutoExclusive(true);
-        ribbon->setStyleSheet(
-            QStringLiteral("background-color: %1;").arg(vbcolor::ToColor(ribbonColours[i]).name()));
         ribbon->hide();
         twips::Place(ribbon, 6660 + 270 * i, 4380, 255, 255);
         penColours_ << ribbon;
@@ -426,6 +419,18 @@ void MainWindow::HideTooltipPanel() {
 
 ToolbarControls MainWindow::Toolbar() {
     return ToolbarControls{toolbarImages_, pressedImages_, heldImage_, centralWidget()};
+}
+
+DrawingControls MainWindow::Drawing() {
+    return DrawingControls{drawingBox_, penWidthBar_, penColours_};
+}
+
+void MainWindow::SetDrawingDisplay(bool on) {
+    drawingMode_ = on;
+    bodyBox_->setVisible(!on);
+    drawingBox_->setVisible(on);
+    penWidthBar_->setVisible(on);
+    for (QPushButton* ribbon : penColours_) ribbon->setVisible(on);
 }
 
 void MainWindow::SetUndoButtonColor(quint32 bgr) {

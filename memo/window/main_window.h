@@ -16,6 +16,7 @@
 #include "memo/window/memo_host.h"
 
 class AboutBox;
+class DrawingBox;
 class FileTabStrip;
 class IndexGrid;
 class QAction;
@@ -58,6 +59,10 @@ public:
     void SetUndoButtonColor(quint32 bgr) override;
     void ShowTooltipPanel(QWidget* over, const QString& text) override;
     void HideTooltipPanel() override;
+    QPushButton* NewButton() override { return newButton_; }
+    DrawingControls Drawing() override;
+    bool DrawingMode() const override { return drawingMode_; }
+    void SetDrawingDisplay(bool on) override;
 
     // --- State ----------------------------------------------------------------
     const memo::MemoDocument& Document() const { return document_; }
@@ -68,11 +73,9 @@ public:
     bool RenamableMemo() const { return renamableMemo_; }
     int EditedRow() const { return editedRow_; }
     int LastMemoRow() const { return lastMemoRow_; }
-    bool DrawingMode() const { return drawingMode_; }
-    void SetDrawingMode(bool on) { drawingMode_ = on; }
     QString MovingHeader() const { return movingHeader_; }
     void SetMovingHeader(const QString& header) { movingHeader_ = header; }
-    memo::KanvoSettings& MutableSettings() { return settings_; }
+    memo::KanvoSettings& MutableSettings() override { return settings_; }
     QString TitleColumnMode() const { return settings_.titleColumnMode; }
     QString SettingsFilePath() const;
 
@@ -85,7 +88,7 @@ public:
     void UpdateEditState(bool bodyChanged);
     RegisterResult RegisterMemo() override;
     // The save prompt before an action; true when the action may go on.
-    bool AskSaveFirst(const QString& lead);
+    bool AskSaveFirst(const QString& lead) override;
     void ClearMemo();
     void UndoLastChange();
     void RevertToInitial();
@@ -166,7 +169,7 @@ private:
     IndexGrid* index_;                   // Grid2: column 0 title, column 1 stamp
     QPlainTextEdit* titleBox_;           // Text2: the memo's title (one line)
     QPlainTextEdit* bodyBox_;            // Text1: the memo's body
-    QLabel* drawingBox_;                 // Picture2: handwritten memo canvas (hidden)
+    DrawingBox* drawingBox_;             // Picture2: handwritten memo canvas (hidden)
     QScrollBar* penWidthBar_;            // HScroll1: pen width (hidden)
     QList<QPushButton*> penColours_;     // SSRibbon1(0..6): pen colours (hidden)
     QList<QLabel*> toolbarImages_;       // Image3(0..9): the toolbar

@@ -87,11 +87,7 @@ void MainWindow::ShowSelectedMemo() {
         editState_.SetFlag(EditState::Flag::Nothing);
     }
     if (!title.startsWith(QStringLiteral("≡"))) {
-        drawingMode_ = false;
-        bodyBox_->show();
-        penWidthBar_->hide();
-        drawingBox_->hide();
-        for (QPushButton* ribbon : penColours_) ribbon->hide();
+        SetDrawingDisplay(false);
     } else if (hooks_.showDrawing) {
         hooks_.showDrawing(body);
     }

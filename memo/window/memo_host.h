@@ -6,10 +6,13 @@
 #include <functional>
 #include <optional>
 
+class DrawingBox;
 class EditState;
 class IndexGrid;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
 class QWidget;
 struct MainMenu;
 
@@ -30,6 +33,13 @@ struct ToolbarControls {
     QList<QLabel*> pressed;      // Image4(0..9): pressed pictures (hidden)
     QLabel* held = nullptr;      // Image5: keeps the normal picture while pressed
     QWidget* surface = nullptr;  // the window background the images lie on
+};
+
+// The handwritten-memo controls, hidden until drawing mode.
+struct DrawingControls {
+    DrawingBox* box = nullptr;       // Picture2
+    QScrollBar* penWidth = nullptr;  // HScroll1
+    QList<QPushButton*> colours;     // SSRibbon1(0..6)
 };
 
 // Points where features hook into the main window's own routines. Each is
@@ -71,11 +81,15 @@ public:
     virtual memo::MemoDocument& Document() = 0;
     virtual EditState& Edit() = 0;
     virtual const memo::KanvoSettings& Settings() const = 0;
+    virtual memo::KanvoSettings& MutableSettings() = 0;
     virtual MainMenu& Menu() = 0;
     virtual ToolbarControls Toolbar() = 0;
     virtual MemoHooks& Hooks() = 0;
 
     virtual RegisterResult RegisterMemo() = 0;
+    // The save prompt (lead + caption + "しますか？") when edits are unsaved;
+    // true when the action may go on.
+    virtual bool AskSaveFirst(const QString& lead) = 0;
     virtual void LoadMemoIndex() = 0;
     virtual void ShowSelectedMemo() = 0;
     virtual void BuildFileTabs() = 0;
@@ -84,4 +98,11 @@ public:
     // The tooltip panel SSPanel1 below a control; it widens when the text would be cut.
     virtual void ShowTooltipPanel(QWidget* over, const QString& text) = 0;
     virtual void HideTooltipPanel() = 0;
+    // The new/exit button SSCommand3 ("終了" / "新規").
+    virtual QPushButton* NewButton() = 0;
+
+    virtual DrawingControls Drawing() = 0;
+    virtual bool DrawingMode() const = 0;
+    // DrawingMode on: Picture2, HScroll1 and SSRibbon1 in place of Text1; off: back.
+    virtual void SetDrawingDisplay(bool on) = 0;
 };

@@ -96,6 +96,9 @@ private:
                                       QFileDialog::AcceptMode mode) {
         QFileDialog dialog(QApplication::activeWindow(), title, folder);
         dialog.setAcceptMode(mode);
+        // Qt's own dialog matches "*.EXE" without regard to case, as names
+        // carried over from Windows need; desktop dialogs may not.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         const QStringList filters = FileDialogFilters(filter);
         dialog.setNameFilters(filters);
         if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size()) {

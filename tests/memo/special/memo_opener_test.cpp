@@ -1,5 +1,7 @@
 #include "memo/special/memo_opener.h"
 
+#include <QImage>
+
 #include "common/codepage.h"
 #include "kanvo_fixture.h"
 
@@ -73,7 +75,14 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QString, played);
         QFETCH(QStringList, argv);
-        for (const QString& file : files) kanvo_->Write(file, "data");
+        for (const QString& file : files) {
+            // A drawing is shown when its memo is, so it must be a picture.
+            if (file.endsWith(u".BMP")) {
+                QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(kanvo_->Path(file)));
+            } else {
+                kanvo_->Write(file, "data");
+            }
+        }
         kanvo_->Write("KANVO.KVN", cp932::Encode(u"["_qs + title + u"] "_qs + stamp + u"\r\n"_qs +
                                                  QString(body).replace("\n", "\r\n") + u"\r\n"_qs));
         Start();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -52,16 +53,17 @@ private slots:
 
     void ToolbarStateAndPictures() {
         Start();
-        for (int i : {0, 3, 5, 8})
+        for (int i : {0, 1, 3, 4, 5, 7, 8})
             QVERIFY2(kanvo_->Image(i)->isEnabled(), qPrintable(QString::number(i)));
-        for (int i : {1, 2, 4, 7, 9}) {
+        for (int i : {2, 9}) {
             QVERIFY2(!kanvo_->Image(i)->isEnabled(), qPrintable(QString::number(i)));
         }
         QVERIFY(kanvo_->Image(6)->isHidden());
-        for (const char* name : {"mnDel", "mnHozu", "mnSetHZ", "mnSound", "mnTel"}) {
+        for (const char* name : {"mnDel", "mnHozu", "mnSetHZ", "mnNandemo", "mnToroku", "mnDr",
+                                 "mnSet", "mnSound", "mnTel"}) {
             QVERIFY2(kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
         }
-        for (const char* name : {"mnNandemo", "mnToroku", "mnHyper", "mnDr"}) {
+        for (const char* name : {"mnHyper"}) {
             QVERIFY2(!kanvo_->Window()->findChild<QAction*>(QLatin1String(name))->isEnabled(),
                      name);
         }
@@ -201,6 +203,9 @@ private slots:
             cp932::Encode(u"["_qs + title + u"] 97/05/09 10:00\r\n"_qs + media + u"\r\n"_qs);
         kanvo_->Write("KANVO.KVN", memo + kLast);
         kanvo_->Write(media, "RIFF");
+        // Selecting a drawing shows its picture, so it must be one.
+        if (media.endsWith(u".BMP"))
+            QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(kanvo_->Path(media)));
         Start();
         kanvo_->SelectRow(0);
         kanvo_->Prompts()

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/common/platform/ui/modal_driver.h"
@@ -36,6 +40,34 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QStringList, entries);
         QCOMPARE(FileDialogFilters(filter), entries);
+    }
+
+    void fileDialogFiltersIgnoreCase() {
+        QTemporaryDir dir;
+        for (const char* name : {"a.exe", "B.EXE", "c.Exe", "d.txt"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList listed;
+        ModalDriver driver({[&](QWidget* dialog) {
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (!qobject_cast<QFileDialog*>(dialog) || !view) return false;
+            // The folder is read in the background.
+            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 3; });
+            for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+                listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+            }
+            QMetaObject::invokeMethod(dialog, "reject");
+            return true;
+        }});
+        int filterIndex = 1;
+        const std::optional<QString> chosen = Prompts().OpenFileName(
+            QStringLiteral("ファイル選択"), dir.path(),
+            QStringLiteral("EXE File (*.EXE)|*.EXE|All Files (*.*)|*.*|"), &filterIndex);
+        QVERIFY(!chosen);
+        QCOMPARE(driver.Refused(), 0);
+        listed.sort(Qt::CaseInsensitive);
+        QCOMPARE(listed, (QStringList{"a.exe", "B.EXE", "c.Exe"}));
     }
 
     void fontChoiceGoesThroughTheFontThenTheColourDialog_data() {
