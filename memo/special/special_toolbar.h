@@ -34,9 +34,6 @@ public:
     // The image whose tooltip was shown last, -1 for none.
     int LastTooltipIndex() const { return lastTooltipIndex_; }
 
-    // A feature's action for an image; the image is enabled with it.
-    void SetAction(int index, std::function<void()> action);
-
     // mnHozu: starts the schedule program without a date, closing nothing.
     void ShowSchedule();
 
