@@ -71,7 +71,7 @@ public:
     bool DrawingMode() const { return drawingMode_; }
     void SetDrawingMode(bool on) { drawingMode_ = on; }
     QString MovingHeader() const { return movingHeader_; }
-    void SetMovingHeader(const QString& header) { movingHeader_ = header; }
+    void SetMovingHeader(const QString& header) override { movingHeader_ = header; }
     memo::KanvoSettings& MutableSettings() { return settings_; }
     QString TitleColumnMode() const { return settings_.titleColumnMode; }
     QString SettingsFilePath() const;

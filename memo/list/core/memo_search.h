@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "common/atomic_file.h"
+#include "memo/store/memo_store.h"
+
+// FindMemo without widgets: the first index row, from a given one on, whose
+// title or body holds the search text. One pass over the file serves every
+// row, and it stops at the answer.
+namespace memo_list {
+
+struct FindResult {
+    int row = -1;  // -1: no row from `startRow` on holds the text
+    FileError error;
+};
+
+// Row k stands for the k-th record of the file. When the file no longer has
+// that row's title and stamp in that place (another program changed it),
+// the row's body is the first record with its title and stamp.
+FindResult FindMemoRow(const QString& memoFile, const QList<memo::IndexEntry>& rows, int startRow,
+                       const QString& search, bool matchCase);
+
+}  // namespace memo_list
