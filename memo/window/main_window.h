@@ -93,6 +93,7 @@ public:
     // --- Tabs and files -----------------------------------------------------
     void BuildFileTabs() override;
     void SwitchToTab(int index);
+    bool ShowMemoFile(const QString& path) override;
     void NewMemoFile();
     void OpenMemoFile();
     void SaveMemoFileAs();

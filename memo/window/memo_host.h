@@ -84,6 +84,10 @@ public:
     // MovingHeader: the header of the memo a move is writing; while it is
     // set, LoadMemoIndex leaves the title and body boxes as they are.
     virtual void SetMovingHeader(const QString& header) = 0;
+    // Makes a memo file of the tab list current, as its tab would (asking
+    // first about unsaved edits); false when it is not among the tabs or the
+    // user kept the current one.
+    virtual bool ShowMemoFile(const QString& path) = 0;
     // The undo button's fore colour (0x00BBGGRR): blue when a deletion can be undone.
     virtual void SetUndoButtonColor(quint32 bgr) = 0;
     // The tooltip panel SSPanel1 below a control; it widens when the text would be cut.

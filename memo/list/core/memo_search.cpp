@@ -52,4 +52,15 @@ FindResult FindMemoRow(const QString& memoFile, const QList<memo::IndexEntry>& r
     return result;
 }
 
+std::optional<PlacedMemo> ReadMemoAt(const QString& memoFile, int record) {
+    memo::RecordReader reader(memoFile);
+    memo::StoredRecord stored;
+    int position = -1;
+    while (reader.Next(&stored)) {
+        if (!stored.hasHeader || ++position < record) continue;
+        return PlacedMemo{stored.title, stored.stamp, BodyOf(stored)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace memo_list

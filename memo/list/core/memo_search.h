@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "common/atomic_file.h"
 #include "memo/store/memo_store.h"
@@ -21,5 +22,14 @@ struct FindResult {
 // the row's body is the first record with its title and stamp.
 FindResult FindMemoRow(const QString& memoFile, const QList<memo::IndexEntry>& rows, int startRow,
                        const QString& search, bool matchCase);
+
+// The memo at a place of a file (0-based among its headers), beyond the
+// index's hundred rows too; nullopt when the file has no such memo.
+struct PlacedMemo {
+    QString title;
+    QString stamp;
+    QString body;  // CR LF between lines
+};
+std::optional<PlacedMemo> ReadMemoAt(const QString& memoFile, int record);
 
 }  // namespace memo_list

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include "common/atomic_file.h"
+#include "memo/list/all_files_dialog.h"
 #include "memo/list/index_sorter.h"
 #include "memo/list/row_reorder.h"
 #include "memo/store/memo_format.h"
@@ -372,6 +375,93 @@ private slots:
         f_->Action("mnFind")->trigger();
         QCOMPARE(f_->Prompts().Texts(), QStringList{"空白だけの文字列は検索できません。"});
         QCOMPARE(f_->Beeps(), 0);
+    }
+
+    void searchAllFilesFindsAndShowsHits() {
+        f_->WriteMemoFile(ListFixture::Rec("current", "97/05/01 10:00", {"nothing here"}));
+        QByteArray big;
+        for (int i = 1; i <= 400; ++i) {
+            big += ListFixture::Rec(
+                QStringLiteral("memo %1").arg(i),
+                QStringLiteral("97/04/01 %1:%2")
+                    .arg(i / 60, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0')),
+                {i == 300 ? QStringLiteral("the 探し物 is here") : QStringLiteral("hay")});
+        }
+        {
+            QFile file(f_->Path(QStringLiteral("BIG.KVN")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(big);
+        }
+        {
+            QFile file(f_->Path(QStringLiteral("small.kvn")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ListFixture::Rec("first", "97/05/02 10:00", {"x"}) +
+                       ListFixture::Rec("second", "97/05/03 10:00", {"one", "two 探し物 three"}));
+        }
+        MemoList& list = f_->StartList();
+        list.findAll->trigger();
+        AllFilesDialog* dialog = list.allFiles;
+        QVERIFY(dialog->isVisible());
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("探し物"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("FindAllStart")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!dialog->Running());
+        auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
+        QCOMPARE(results->topLevelItemCount(), 2);
+        const QStringList first = {
+            results->topLevelItem(0)->text(0), results->topLevelItem(0)->text(1),
+            results->topLevelItem(0)->text(2), results->topLevelItem(0)->text(3)};
+        QCOMPARE(first,
+                 (QStringList{"BIG.KVN", "memo 300", "97/04/01 05:00", "the 探し物 is here"}));
+        QCOMPARE(results->topLevelItem(1)->text(1), QStringLiteral("second"));
+
+        // A hit in a listed memo: its file becomes current, the memo shown.
+        dialog->Pick(1);
+        QCOMPARE(QFileInfo(f_->Window()->Document().Path()).fileName(),
+                 QStringLiteral("small.kvn"));
+        QCOMPARE(f_->Grid2()->currentRow(), 1);
+        QCOMPARE(f_->Text1()->textCursor().selectedText(), QStringLiteral("探し物"));
+        // The 300th memo is beyond the index: it is shown below the hits.
+        dialog->Pick(0);
+        QCOMPARE(QFileInfo(f_->Window()->Document().Path()).fileName(), QStringLiteral("BIG.KVN"));
+        QCOMPARE(f_->Prompts().Records().size(), 1);
+        auto* preview = dialog->findChild<QPlainTextEdit*>(QStringLiteral("FindAllPreview"));
+        QCOMPARE(preview->toPlainText(), QStringLiteral("the 探し物 is here"));
+        QCOMPARE(preview->textCursor().selectedText(), QStringLiteral("探し物"));
+    }
+
+    void searchAllFilesCanBeStopped() {
+        QByteArray big;
+        for (int i = 1; big.size() < (4 << 20); ++i) {
+            big += ListFixture::Rec(QStringLiteral("memo %1").arg(i),
+                                    QStringLiteral("97/04/01 10:00"), {QString(100, QChar(u'あ'))});
+        }
+        f_->WriteMemoFile(big);
+        MemoList& list = f_->StartList();
+        AllFilesDialog* dialog = list.allFiles;
+        dialog->SetSliceBytesForTesting(16 << 10);
+        list.findAll->trigger();
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("none"));
+        dialog->Start();
+        auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("FindAllProgress"));
+        // The window keeps handling events between the slices.
+        QTRY_VERIFY(progress->value() > 0);
+        QVERIFY(dialog->Running());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("FindAllStop")),
+                          Qt::LeftButton);
+        QVERIFY(!dialog->Running());
+        QVERIFY(progress->value() < 1000);
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("FindAllStatus"))
+                    ->text()
+                    .startsWith(QStringLiteral("中止しました。")));
+        // An empty text is refused with a message.
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))->setText(QStringLiteral("  "));
+        dialog->Start();
+        QVERIFY(!dialog->Running());
+        QCOMPARE(f_->Prompts().Records().size(), 1);
     }
 
 private:
