@@ -50,6 +50,7 @@ IndexSorter::IndexSorter(MemoHost* host) : QObject(host->HostWidget()), host_(ho
 
 void IndexSorter::SortIndex(SortColumn column, SortOrder order) {
     const QList<memo::IndexEntry> before = ShownRows(host_);
+    if (before.isEmpty()) return;  // no memo listed: nothing to order or to write
     QList<memo::IndexEntry> sorted;
     {
         BusyCursor busy;
