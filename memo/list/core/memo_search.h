@@ -18,8 +18,9 @@ struct FindResult {
 };
 
 // Row k stands for the k-th record of the file. When the file no longer has
-// that row's title and stamp in that place (another program changed it),
-// the row's body is the first record with its title and stamp.
+// that row's title and stamp in that place (an index sorted without its
+// file, or a file another program changed), rows are matched to records by
+// title and stamp, each record once, still in one pass.
 FindResult FindMemoRow(const QString& memoFile, const QList<memo::IndexEntry>& rows, int startRow,
                        const QString& search, bool matchCase);
 

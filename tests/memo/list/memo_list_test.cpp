@@ -194,6 +194,7 @@ private slots:
         QCOMPARE(asked.buttons, message == QStringLiteral("移動先が移動元と同じ場所です。")
                                     ? PromptButtons::Ok
                                     : PromptButtons::OkCancel);
+        if (asked.buttons == PromptButtons::OkCancel) QCOMPARE(asked.icon, PromptIcon::Warning);
         QByteArray expected = kLead;
         for (QChar c : order) expected += records[c.digitValue() - 1];
         QCOMPARE(f_->MemoBytes(), expected);

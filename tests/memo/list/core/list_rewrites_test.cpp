@@ -213,6 +213,14 @@ TEST_F(ListRewriteTest, FindMemoRowOnePass) {
         EXPECT_TRUE(found.error.Ok());
         EXPECT_EQ(found.row, c.row) << c.search.toStdString() << " from " << c.start;
     }
+    // An index sorted without its file: each row still searches its own memo.
+    // (Rows with one header take its records in file order.)
+    const QList<IndexEntry> sorted = {rows[3], rows[2], rows[0], rows[1]};
+    EXPECT_EQ(FindMemoRow(path_, sorted, 0, "line", true).row, 0);
+    EXPECT_EQ(FindMemoRow(path_, sorted, 1, "needle", true).row, 3);
+    EXPECT_EQ(FindMemoRow(path_, sorted, 1, "plain", true).row, 2);
+    EXPECT_EQ(FindMemoRow(path_, sorted, 1, "Needle", true).row, 1);
+    EXPECT_EQ(FindMemoRow(path_, sorted, 1, "absent", true).row, -1);
 }
 
 }  // namespace
