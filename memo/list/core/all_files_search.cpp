@@ -20,6 +20,18 @@ char Fold(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 constexpr qint64 kChunk = 1 << 20;
+
+bool HasDuplicateCode(const QString& text) {
+    static const QString kJisTwins = QStringLiteral("≒≡∫√⊥∠∵∩∪¬∮∟⊿");
+    for (QChar c : text) {
+        if (kJisTwins.contains(c)) return true;
+        const QByteArray bytes = cp932::Encode(QString(c));
+        if (bytes.size() != 2) continue;
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        if (lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA) return true;
+    }
+    return false;
+}
 }  // namespace
 
 QStringList MemoFilesIn(const QString& folder) {
@@ -76,8 +88,13 @@ AllFilesSearch::AllFilesSearch(const QStringList& files, const QString& search, 
     } else {
         mode_ = Mode::Decoded;
     }
-    // Text code page 932 cannot hold is looked for in decoded lines.
-    if (mode_ != Mode::Decoded && !cp932::Unencodable(search_).isEmpty()) mode_ = Mode::Decoded;
+    // Text code page 932 cannot hold, and characters it holds under two codes
+    // (NEC and IBM extensions, and their twins among the JIS symbols), are
+    // looked for in decoded lines: a file may hold either code.
+    if (mode_ != Mode::Decoded &&
+        (!cp932::Unencodable(search_).isEmpty() || HasDuplicateCode(search_))) {
+        mode_ = Mode::Decoded;
+    }
 }
 
 AllFilesSearch::~AllFilesSearch() = default;

@@ -75,6 +75,9 @@ TEST_F(AllFilesSearchTest, ComparisonAndBytes) {
         EXPECT_EQ(Run({File("A.KVN")}, c.text, c.matchCase).size(), c.hits)
             << c.text.toStdString() << " " << c.matchCase;
     }
+    // "≒" stored under its NEC code and under its JIS code: both are found.
+    WriteBytes(File("B.KVN"), "[t] 97/05/01 10:00\r\nnec \x87\x90\r\njis \x81\xE0\r\n");
+    EXPECT_EQ(Run({File("B.KVN")}, QStringLiteral("≒"), true).size(), 2);
 }
 
 TEST_F(AllFilesSearchTest, HitsAcrossReadBlocks) {
