@@ -98,6 +98,21 @@ void MainWindow::SwitchToTab(int index) {
     menu_.revert->setEnabled(false);
 }
 
+bool MainWindow::ShowMemoFile(const QString& path) {
+    const auto same = [](const QString& a, const QString& b) {
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    };
+    if (!document_.HelpShown() && same(path, document_.Path())) return true;
+    for (int i = 0; i < memoFileNames_.size(); ++i) {
+        if (!same(memoFileNames_[i], path)) continue;
+        if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"))) return false;
+        fileTabs_->Bar()->setCurrentIndex(i);
+        SwitchToTab(i);
+        return same(path, document_.Path());
+    }
+    return false;
+}
+
 void MainWindow::NewMemoFile() {
     int filterIndex = 1;
     const std::optional<QString> chosen = Prompts().OpenFileName(

@@ -43,6 +43,7 @@ struct MainMenu {
     QAction* schedule = nullptr;      // mnHozu
     QAction* redisplay = nullptr;     // mnReview
     // 検索
+    QMenu* searchMenu = nullptr;  // mnSearch
     QAction* find = nullptr;      // mnFind
     QAction* findNext = nullptr;  // mnNext
     // ｵﾌﾟｼｮﾝ

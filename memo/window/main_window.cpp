@@ -283,7 +283,7 @@ void MainWindow::CreateMenus() {
     view->addSeparator();
     m.redisplay = AddItem(view, "mnReview", QStringLiteral("再表示(&R)"));
 
-    QMenu* search = AddMenu(nullptr, "mnSearch", QStringLiteral("検索(&S)"));
+    QMenu* search = m.searchMenu = AddMenu(nullptr, "mnSearch", QStringLiteral("検索(&S)"));
     m.find = AddItem(search, "mnFind", QStringLiteral("文字列の検索(&F)"), kLater);
     m.findNext = AddItem(search, "mnNext", QStringLiteral("次を検索(&N)"), kLater);
     m.findNext->setShortcut(QKeySequence(Qt::Key_F3));

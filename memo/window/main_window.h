@@ -74,7 +74,7 @@ public:
     int EditedRow() const { return editedRow_; }
     int LastMemoRow() const { return lastMemoRow_; }
     QString MovingHeader() const { return movingHeader_; }
-    void SetMovingHeader(const QString& header) { movingHeader_ = header; }
+    void SetMovingHeader(const QString& header) override { movingHeader_ = header; }
     memo::KanvoSettings& MutableSettings() override { return settings_; }
     QString TitleColumnMode() const { return settings_.titleColumnMode; }
     QString SettingsFilePath() const;
@@ -96,6 +96,7 @@ public:
     // --- Tabs and files -----------------------------------------------------
     void BuildFileTabs() override;
     void SwitchToTab(int index);
+    bool ShowMemoFile(const QString& path) override;
     void NewMemoFile();
     void OpenMemoFile();
     void SaveMemoFileAs();

@@ -63,6 +63,8 @@ struct MemoHooks {
     std::function<void()> openSelectedMemo;
     // Hyper memo editor window to close before a row click.
     std::function<void()> closeHyperEditor;
+    // ShowSelectedMemo loaded a memo: a search goes on from its start.
+    std::function<void()> memoShown;
 };
 
 // What the features built on the main window (the toolbar, opening memos,
@@ -93,6 +95,13 @@ public:
     virtual void LoadMemoIndex() = 0;
     virtual void ShowSelectedMemo() = 0;
     virtual void BuildFileTabs() = 0;
+    // MovingHeader: the header of the memo a move is writing; while it is
+    // set, LoadMemoIndex leaves the title and body boxes as they are.
+    virtual void SetMovingHeader(const QString& header) = 0;
+    // Makes a memo file of the tab list current, as its tab would (asking
+    // first about unsaved edits); false when it is not among the tabs or the
+    // user kept the current one.
+    virtual bool ShowMemoFile(const QString& path) = 0;
     // The undo button's fore colour (0x00BBGGRR): blue when a deletion can be undone.
     virtual void SetUndoButtonColor(quint32 bgr) = 0;
     // The tooltip panel SSPanel1 below a control; it widens when the text would be cut.

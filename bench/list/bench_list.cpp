@@ -1,0 +1,201 @@
+// Times the memo list's file work against its floors: the sort rewrite and
+// the move against a durable copy of the same file (temporary file written,
+// synced, renamed over, folder synced), and the search across memo files
+// against `LC_ALL=C grep -c -F` of the text's code page 932 bytes over the
+// same files. Prints "CASE SIZE ratio=R" lines.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "common/codepage.h"
+#include "memo/list/core/all_files_search.h"
+#include "memo/list/core/list_rewrites.h"
+#include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+
+namespace {
+
+const char16_t* const kLines[] = {
+    u"明日の会議は午前十時から第二会議室で行います。資料は各自印刷してください。",
+    u"牛乳、パン、卵、りんご、しょうゆ、洗剤を買うこと。",
+    u"先月の売上は前年同月比で一割ほど伸びました。来期の見通しも明るい。",
+    u"新幹線の切符は十五日までに予約する。ホテルは京都駅の近くがよい。",
+    u"～ 以下、次回に続く ～ ① 準備 ② 実行 ③ 確認 [参考] 5/4",
+};
+const QString kNeedle = QStringLiteral("最後の記録にだけある言葉");
+
+// Memo records of Japanese text up to `bytes`; the last memo holds kNeedle
+// when `withNeedle` is set.
+void Generate(const QString& path, qint64 bytes, bool withNeedle, int seedBase) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    std::vector<QByteArray> lines;
+    for (const char16_t* l : kLines) lines.push_back(cp932::Encode(QString::fromUtf16(l)) + "\r\n");
+    quint32 seed = 1997 + seedBase;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    QByteArray out;
+    out.reserve(bytes + 4096);
+    for (int n = 0; out.size() < bytes; ++n) {
+        const QString stamp = QStringLiteral("%1/%2/%3 %4:%5")
+                                  .arg(97 - (n / 20000) % 30, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + next() % 12, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + next() % 28, 2, 10, QLatin1Char('0'))
+                                  .arg(next() % 24, 2, 10, QLatin1Char('0'))
+                                  .arg(n % 60, 2, 10, QLatin1Char('0'));
+        out +=
+            cp932::Encode(memo::ComposeHeader(QStringLiteral("覚え書き%1").arg(n), stamp)) + "\r\n";
+        const int bodyLines = 2 + next() % 8;
+        for (int i = 0; i < bodyLines; ++i) out += lines[next() % lines.size()];
+    }
+    if (withNeedle) {
+        out += cp932::Encode(memo::ComposeHeader(QStringLiteral("最後"), "97/05/10 12:30")) +
+               "\r\n" + cp932::Encode(kNeedle) + "\r\n";
+    }
+    f.write(out);
+}
+
+bool DurableCopy(const QString& from, const QString& to) {
+    const QByteArray temp = QFile::encodeName(to + QStringLiteral(".tmp"));
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::vector<char> block(1 << 18);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        if (::write(out, block.data(), size_t(got)) != got) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), QFile::encodeName(to).constData()) == 0;
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return false;
+    ok = ::fsync(dir) == 0 && ok;
+    ::close(dir);
+    return ok;
+}
+
+// Medians of the cases run in turn, in nanoseconds.
+std::vector<qint64> MedianTimes(int runs, const std::vector<std::function<void()>>& cases) {
+    std::vector<std::vector<qint64>> times(cases.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < cases.size(); ++c) {
+            QElapsedTimer t;
+            t.start();
+            cases[c]();
+            times[c].push_back(t.nsecsElapsed());
+        }
+    }
+    std::vector<qint64> medians;
+    for (auto& v : times) {
+        std::sort(v.begin(), v.end());
+        medians.push_back(v[v.size() / 2]);
+    }
+    return medians;
+}
+
+bool failed = false;
+
+void Grep(const QString& patternFile, const QStringList& files) {
+    QProcess grep;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    grep.setProcessEnvironment(env);
+    grep.start(QStringLiteral("grep"), QStringList{"-c", "-F", "-f", patternFile} + files);
+    if (!grep.waitForFinished(-1)) failed = true;
+}
+
+void SearchAll(const QStringList& files, int expectedHits) {
+    memo_list::AllFilesSearch search(files, kNeedle, false);
+    while (search.Step(qint64(4) << 20)) {
+    }
+    if (search.Hits().size() != expectedHits) failed = true;
+}
+
+}  // namespace
+
+int main() {
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    const QString big = dir.filePath(QStringLiteral("ベンチ 50.KVN"));
+    Generate(big, qint64(50) << 20, true, 0);
+    const QString durable = dir.filePath(QStringLiteral("durable.KVN"));
+
+    // Sort: the hundred index rows reversed. Move: the last row to the top.
+    const auto rewriteCases = [&] {
+        const QList<memo::IndexEntry> rows = memo::ReadMemoIndex(big).entries;
+        QList<int> reversed;
+        for (int i = int(rows.size()) - 1; i >= 0; --i) reversed << i;
+        const std::vector<qint64> t = MedianTimes(
+            9, {[&] {
+                    if (!DurableCopy(big, durable)) failed = true;
+                },
+                [&] {
+                    const QList<memo::IndexEntry> now = memo::ReadMemoIndex(big).entries;
+                    if (!memo_list::RewriteInIndexOrder(big, now, reversed).error.Ok())
+                        failed = true;
+                },
+                [&] {
+                    const QList<memo::IndexEntry> now = memo::ReadMemoIndex(big).entries;
+                    if (!memo_list::MoveMemo(big, now, int(now.size()) - 1, 0, std::nullopt)
+                             .error.Ok())
+                        failed = true;
+                }});
+        std::printf("sort 50MB ratio=%.2f\n", double(t[1]) / double(t[0]));
+        std::printf("move 50MB ratio=%.2f\n", double(t[2]) / double(t[0]));
+        std::fflush(stdout);
+    };
+    rewriteCases();
+
+    const QString pattern = dir.filePath(QStringLiteral("pattern"));
+    {
+        QFile p(pattern);
+        p.open(QIODevice::WriteOnly);
+        p.write(cp932::Encode(kNeedle) + "\n");
+    }
+    {
+        const std::vector<qint64> t =
+            MedianTimes(9, {[&] { Grep(pattern, {big}); }, [&] { SearchAll({big}, 1); }});
+        std::printf("search_all 50MB ratio=%.2f\n", double(t[1]) / double(t[0]));
+        std::fflush(stdout);
+    }
+    {
+        const QString folder = dir.filePath(QStringLiteral("many"));
+        QDir().mkpath(folder);
+        QStringList files;
+        for (int i = 0; i < 200; ++i) {
+            files << folder + QStringLiteral("/memo%1.KVN").arg(i, 3, 10, QLatin1Char('0'));
+            Generate(files.last(), 250 << 10, i == 199, i);
+        }
+        const std::vector<qint64> t = MedianTimes(
+            9,
+            {[&] { Grep(pattern, files); }, [&] { SearchAll(memo_list::MemoFilesIn(folder), 1); }});
+        std::printf("search_all 200files ratio=%.2f\n", double(t[1]) / double(t[0]));
+    }
+    if (failed) std::fprintf(stderr, "a list operation failed during the benchmark\n");
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,122 @@
+// Form12, the reorder confirmation and the all-files search results, with
+// Japanese sample data, rendered offscreen as PNG files to look at.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/clock.h"
+#include "common/codepage.h"
+#include "common/platform/program_dir.h"
+#include "common/platform/ui/japanese_fonts.h"
+#include "common/platform/ui/twips.h"
+#include "memo/list/all_files_dialog.h"
+#include "memo/list/core/reorder_rules.h"
+#include "memo/list/memo_list.h"
+#include "memo/list/search_dialog.h"
+#include "memo/window/main_window.h"
+
+namespace {
+
+const char16_t kMemoFile[] =
+    u"[会議の準備] 97/05/09 10:00\r\n資料を十部印刷する。\r\n会議室の予約を確認。\r\n"
+    u"[買い物リスト] 97/05/07 09:15\r\n牛乳　２本\r\n会議用のお茶\r\n"
+    u"[読書記録] 97/05/02 21:30\r\n文庫本を三冊読んだ。\r\n";
+const char16_t kOtherFile[] =
+    u"[旅行の計画] 97/04/20 08:00\r\n京都で会議のあと一泊する。\r\n"
+    u"[覚え書き] 97/04/18 12:00\r\n特になし\r\n";
+
+bool IsUniform(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first) return false;
+        }
+    }
+    return true;
+}
+
+QString ScreenPath(const char* name) {
+    return QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name);
+}
+
+}  // namespace
+
+class ListScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY(QDir().mkpath(QStringLiteral(KANVO_SCREENS_DIR)));
+        qputenv("KANVO_HOME", home_.path().toUtf8());
+        ResetProgramDirForTesting();
+        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
+        twips::SetTwipsPerPixelForTesting(15);
+        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
+        RegisterJapaneseFontSubstitutions();
+        for (const auto& [name, text] :
+             {std::pair{"KANVO.KVN", kMemoFile}, std::pair{"TRAVEL.KVN", kOtherFile}}) {
+            QFile memo(home_.filePath(QLatin1String(name)));
+            QVERIFY(memo.open(QIODevice::WriteOnly));
+            memo.write(cp932::Encode(QString::fromUtf16(text)));
+        }
+    }
+
+    void SearchDialogForm12() {
+        SearchDialog dialog(QStringList{QStringLiteral("会議"), QStringLiteral("牛乳")});
+        dialog.Combo()->setEditText(QStringLiteral("お茶"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage shot = dialog.grab().toImage();
+        QVERIFY(!IsUniform(shot));
+        QVERIFY(shot.save(ScreenPath("list_form12.png")));
+    }
+
+    void ReorderConfirmation() {
+        // The box the prompt service shows for row 5 dropped with t = 1.
+        const memo_list::ReorderDecision decision = memo_list::DecideReorder(5, 8, 1);
+        QMessageBox box;
+        box.setWindowTitle(QStringLiteral("Kanvo"));
+        box.setText(decision.message);
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage shot = box.grab().toImage();
+        QVERIFY(!IsUniform(shot));
+        QVERIFY(shot.save(ScreenPath("list_reorder_confirmation.png")));
+    }
+
+    void AllFilesResults() {
+        MainWindow window;
+        const MemoList list = AttachMemoList(&window);
+        window.Startup(QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        list.findAll->trigger();
+        AllFilesDialog* dialog = list.allFiles;
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("会議"));
+        dialog->Start();
+        QTRY_VERIFY(!dialog->Running());
+        auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
+        QCOMPARE(results->topLevelItemCount(), 4);
+        results->setCurrentItem(results->topLevelItem(1));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage shot = dialog->grab().toImage();
+        QVERIFY(!IsUniform(shot));
+        QVERIFY(shot.save(ScreenPath("list_all_files_results.png")));
+    }
+
+private:
+    QTemporaryDir home_;
+};
+
+QTEST_MAIN(ListScreens)
+#include "list_screens.moc"
