@@ -6,6 +6,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/window_channel.h"
+#include "memo/print/memo_printer.h"
 #include "memo/schedule_link/schedule_links.h"
 #include "memo/special/special_memos.h"
 #include "memo/window/main_window.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     // The features hook in before start-up, whose last step is the schedule check.
     AttachSpecialMemos(&window);
     new ScheduleLinks(&window);
+    new MemoPrinter(&window);
     window.Startup(commandLine);
     window.show();
 

@@ -6,9 +6,12 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -144,7 +147,7 @@ void MainWindow::CreateControls() {
     printButton_->setIcon(
         QIcon(toolbar_pictures::Picture(toolbar_pictures::kPrintPicture, imagePixels, false)));
     printButton_->setIconSize(QSize(imagePixels - 4, imagePixels - 4));
-    printButton_->setEnabled(false);  // printing comes with its feature
+    printButton_->setEnabled(false);  // enabled by the printing feature when attached
 
     undoButton_ = new QPushButton(QStringLiteral("∩"), surface);
     QFont undoFont(QStringLiteral("ＭＳ ゴシック"));
@@ -428,6 +431,17 @@ void MainWindow::HideTooltipPanel() {
 
 ToolbarControls MainWindow::Toolbar() {
     return ToolbarControls{toolbarImages_, pressedImages_, heldImage_, centralWidget()};
+}
+
+QImage MainWindow::DrawingPicture() const {
+    QImage image(drawingBox_->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QPixmap picture = drawingBox_->pixmap();
+    if (!picture.isNull()) {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, picture);
+    }
+    return image;
 }
 
 void MainWindow::SetUndoButtonColor(quint32 bgr) {

@@ -54,6 +54,8 @@ public:
     const memo::KanvoSettings& Settings() const override { return settings_; }
     MainMenu& Menu() override { return menu_; }
     ToolbarControls Toolbar() override;
+    QPushButton* PrintButton() override { return printButton_; }
+    QImage DrawingPicture() const override;
     MemoHooks& Hooks() override { return hooks_; }
     void SetUndoButtonColor(quint32 bgr) override;
     void ShowTooltipPanel(QWidget* over, const QString& text) override;
@@ -68,7 +70,7 @@ public:
     bool RenamableMemo() const { return renamableMemo_; }
     int EditedRow() const { return editedRow_; }
     int LastMemoRow() const { return lastMemoRow_; }
-    bool DrawingMode() const { return drawingMode_; }
+    bool DrawingMode() const override { return drawingMode_; }
     void SetDrawingMode(bool on) { drawingMode_ = on; }
     QString MovingHeader() const { return movingHeader_; }
     void SetMovingHeader(const QString& header) { movingHeader_ = header; }

@@ -8,8 +8,10 @@
 
 class EditState;
 class IndexGrid;
+class QImage;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 struct MainMenu;
 
@@ -73,6 +75,7 @@ public:
     virtual const memo::KanvoSettings& Settings() const = 0;
     virtual MainMenu& Menu() = 0;
     virtual ToolbarControls Toolbar() = 0;
+    virtual QPushButton* PrintButton() = 0;  // SSCommand4
     virtual MemoHooks& Hooks() = 0;
 
     virtual RegisterResult RegisterMemo() = 0;
@@ -84,4 +87,9 @@ public:
     // The tooltip panel SSPanel1 below a control; it widens when the text would be cut.
     virtual void ShowTooltipPanel(QWidget* over, const QString& text) = 0;
     virtual void HideTooltipPanel() = 0;
+    // True while the drawing box Picture2 shows a handwritten memo.
+    virtual bool DrawingMode() const = 0;
+    // What the drawing box shows, one image pixel per screen pixel at the
+    // box's size: its picture from the top left, white where it has none.
+    virtual QImage DrawingPicture() const = 0;
 };
