@@ -137,9 +137,4 @@ DrawingLayout LayoutDrawing(const QString& title, QSize boxPixels, QSize picture
     return layout;
 }
 
-int PictureProgressPercent(int row, int rows) {
-    if (rows <= 1) return 100;
-    return static_cast<int>(100LL * row / (rows - 1));
-}
-
 }  // namespace memo_print

@@ -65,8 +65,4 @@ struct DrawingLayout {
 DrawingLayout LayoutDrawing(const QString& title, QSize boxPixels, QSize picturePixels,
                             double twipsPerPixel);
 
-// Progress of a picture drawn row by row: 100 * row / (rows - 1), rounded
-// down; a picture one row high (or less) is done at once: 100.
-int PictureProgressPercent(int row, int rows);
-
 }  // namespace memo_print

@@ -130,15 +130,5 @@ TEST(LayoutDrawing, TitleFrameAndPictureFromTheTopLeft) {
     EXPECT_EQ(layout.picture, QRect(0, 0, 3000, 2655));
 }
 
-TEST(PictureProgress, RowsAndTheOneRowPicture) {
-    const struct {
-        int row, rows, percent;
-    } cases[] = {{0, 1, 100}, {0, 0, 100}, {0, 2, 0},       {1, 2, 100},
-                 {1, 3, 50},  {2, 401, 0}, {399, 400, 100}, {200, 400, 50}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(PictureProgressPercent(c.row, c.rows), c.percent) << c.row << "/" << c.rows;
-    }
-}
-
 }  // namespace
 }  // namespace memo_print
