@@ -40,11 +40,12 @@ PrintOutcome MemoPrinter::PrintMemo() {
                                  return memo_page::DrawTextMemo(printer, painter, title, body);
                              });
     }
-    BusyCursor busy;
     const QString fontName = host_->TitleBox()->font().family();
     const QImage picture = host_->DrawingPicture();
     const double twipsPerPixel = twips::TwipsPerPixel();
     return PrintDocument(host_->HostWidget(), title, [=](QPrinter& printer, QPainter& painter) {
+        // Busy while drawing, not while the preview waits for the user.
+        BusyCursor busy;
         return memo_page::DrawDrawingMemo(printer, painter, title, fontName, picture,
                                           twipsPerPixel);
     });

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "memo/print/hyper_page.h"
 #include "memo/print/memo_page.h"
 #include "memo/print/memo_printer.h"
 #include "memo/print/printer_output.h"
@@ -80,6 +81,7 @@ private slots:
     void fortyPageMemoPrintsEveryLine();
     void drawingPrintsItsPixelsAtTheirPlace();
     void printerThatRefusesIsToldAndNothingIsLeft();
+    void hyperMemoPrintsFrameCaptionMarkersAndPicture();
     void previewScreenshots();
 };
 
@@ -228,6 +230,71 @@ void MemoPrintTest::printerThatRefusesIsToldAndNothingIsLeft() {
     QVERIFY(!QFile::exists(pdf.Path()));
 }
 
+namespace {
+
+// A hyper memo with a blue marker and a 20 x 10 green picture stretched to
+// 600 x 300 twips, whose middle row is light grey and one pixel white.
+hyper_page::HyperPrintJob HyperJob(const QString& folder, QStringList* captions) {
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 160, 0));
+    for (int x = 0; x < 20; ++x) picture.setPixel(x, 5, qRgb(0xC0, 0xC0, 0xC0));
+    picture.setPixel(3, 2, qRgb(255, 255, 255));
+    const QString file = QDir(folder).filePath(QStringLiteral("PIC.BMP"));
+    if (!picture.save(file, "BMP")) qFatal("cannot write the picture");
+    hyper_page::HyperPrintJob job;
+    job.record = hyper::ParseHyperRecord(
+        QStringLiteral("地図の説明\r\n駅から北へ\r\n<LNK> 3000, 5000,ＭＳ 明朝, 12\r\n"
+                       "<POP> 600, 1200,ＭＳ ゴシック, 14B,FF0000,①駅\r\n\r\n"
+                       "<PIC> 1500, 300, 300, 600,PIC.BMP\r\n\r\n"),
+        QStringLiteral("★地図"));
+    job.window = QSizeF(5200, 3600);
+    job.caption = job.record.windowTitle;
+    job.loadPicture = [folder](const QString& name) { return QImage(QDir(folder).filePath(name)); };
+    job.showCaption = [captions](const QString& caption) {
+        if (captions) captions->append(caption);
+    };
+    return job;
+}
+
+}  // namespace
+
+void MemoPrintTest::hyperMemoPrintsFrameCaptionMarkersAndPicture() {
+    TestWorld world;
+    QStringList captions;
+    const hyper_page::HyperPrintJob job = HyperJob(world.Home(), &captions);
+    PdfTarget pdf(world.Path(QStringLiteral("hyper.pdf")));
+
+    QCOMPARE(hyper_page::PrintHyperMemo(nullptr, job), PrintOutcome::Printed);
+
+    const QStringList lines = TextLines(PdfText(pdf.Path()));
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
+    QCOMPARE(lines.at(0).trimmed(), QStringLiteral("地図"));  // the caption, in the band
+    const QString all = lines.join(u'\n');
+    QVERIFY(all.contains(QStringLiteral("地図の説明")));
+    QVERIFY(all.contains(QStringLiteral("駅から北へ")));
+    QVERIFY(all.contains(QStringLiteral("①駅")));
+    // Progress by rows in the caption, ending at 100 %, then the caption back.
+    QCOMPARE(captions.first(), QStringLiteral(" 1画像"));
+    QVERIFY(captions.contains(QStringLiteral(" 1画像　( 100 % )")));
+    QCOMPARE(captions.last(), QStringLiteral("地図"));
+
+    const QString png = world.Path(QStringLiteral("hyper"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf.Path(), png});
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // 600 x 300 twips at 384 dpi: 160 x 80 page pixels, 8 x 8 for each source pixel.
+    const QRect green = ColourBox(page, qRgb(0, 160, 0));
+    QVERIFY2(qAbs(green.width() - 160) <= 2 && qAbs(green.height() - 80) <= 2,
+             qPrintable(QStringLiteral("%1x%2").arg(green.width()).arg(green.height())));
+    // Light grey and white are left out: the page shows through.
+    QCOMPARE(page.pixel(green.left() + 80, green.top() + 44), qRgb(255, 255, 255));
+    QCOMPARE(page.pixel(green.left() + 28, green.top() + 20), qRgb(255, 255, 255));
+    // The marker in its colour.
+    QVERIFY(!ColourBox(page, qRgb(0, 0, 255)).isEmpty());
+}
+
 void MemoPrintTest::previewScreenshots() {
     KanvoFixture f;
     f.Start();
@@ -253,17 +320,23 @@ void MemoPrintTest::previewScreenshots() {
                  QStringLiteral("牛乳　２本\r\n卵　１パック\r\n\r\n食パン（６枚切り）\r\n"
                                 "トマト、きゅうり、なす"));
          }},
+        {"print_preview_hyper", {}},
         {"print_preview_drawing",
          [drawing](QPrinter& printer, QPainter& painter) {
              return memo_page::DrawDrawingMemo(printer, painter, QStringLiteral("≡地図"),
                                                QStringLiteral("ＭＳ ゴシック"), drawing, 15);
          }},
     };
+    const QString folder = f.Path(QString());
+    const hyper_page::HyperPrintJob job = HyperJob(folder, nullptr);
+    const PageRenderer hyperRender = [&job](QPrinter& printer, QPainter& painter) {
+        return hyper_page::DrawHyperMemo(printer, painter, job);
+    };
     for (const auto& screen : screens) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        QPrintPreviewDialog* preview =
-            MakePrintPreview(&printer, f.Window(), screen.render, nullptr);
+        QPrintPreviewDialog* preview = MakePrintPreview(
+            &printer, f.Window(), screen.render ? screen.render : hyperRender, nullptr);
         preview->resize(900, 700);
         preview->show();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
