@@ -10,6 +10,11 @@
 
 namespace {
 
+std::function<int(QPrintPreviewDialog&)>& PreviewRunner() {
+    static std::function<int(QPrintPreviewDialog&)> runner;
+    return runner;
+}
+
 QString FailureText(const QPrinter& printer) {
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                         : printer.printerName();
@@ -17,6 +22,10 @@ QString FailureText(const QPrinter& printer) {
 }
 
 }  // namespace
+
+void SetPreviewRunnerForTesting(std::function<int(QPrintPreviewDialog& preview)> runner) {
+    PreviewRunner() = std::move(runner);
+}
 
 bool RenderDocument(QPrinter& printer, const PageRenderer& render) {
     QPainter painter;
@@ -64,7 +73,8 @@ PrintOutcome PrintDocument(QWidget* parent, const QString& jobName, const PageRe
     bool failed = false;
     QPrintPreviewDialog* preview = MakePrintPreview(&printer, parent, render, &failed);
     preview->setWindowTitle(jobName);
-    const bool accepted = preview->exec() == QDialog::Accepted;
+    const int result = PreviewRunner() ? PreviewRunner()(*preview) : preview->exec();
+    const bool accepted = result == QDialog::Accepted;
     delete preview;
     if (!accepted) return PrintOutcome::Cancelled;
     if (failed) {

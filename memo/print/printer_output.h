@@ -29,5 +29,9 @@ bool RenderDocument(QPrinter& printer, const PageRenderer& render);
 // The preview of a document on `printer`; printing from it renders again on
 // the printer chosen there, and `*failed` tells whether the last rendering
 // (the printout, when the dialog is accepted) went wrong.
+// Tests: runs the preview instead of exec() (returns its QDialog result);
+// an empty function goes back to exec().
+void SetPreviewRunnerForTesting(std::function<int(QPrintPreviewDialog& preview)> runner);
+
 QPrintPreviewDialog* MakePrintPreview(QPrinter* printer, QWidget* parent,
                                       const PageRenderer& render, bool* failed);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -82,6 +83,7 @@ private slots:
     void drawingPrintsItsPixelsAtTheirPlace();
     void printerThatRefusesIsToldAndNothingIsLeft();
     void hyperMemoPrintsFrameCaptionMarkersAndPicture();
+    void previewClosedPrintsNothingAndAFailedPrintoutIsTold();
     void previewScreenshots();
 };
 
@@ -293,6 +295,47 @@ void MemoPrintTest::hyperMemoPrintsFrameCaptionMarkersAndPicture() {
     QCOMPARE(page.pixel(green.left() + 28, green.top() + 20), qRgb(255, 255, 255));
     // The marker in its colour.
     QVERIFY(!ColourBox(page, qRgb(0, 0, 255)).isEmpty());
+}
+
+void MemoPrintTest::previewClosedPrintsNothingAndAFailedPrintoutIsTold() {
+    KanvoFixture f;
+    f.Start();
+    auto* printer = new MemoPrinter(f.Window());
+    f.Type(QStringLiteral("題"), QStringLiteral("本文"));
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    const QString noPrinterText =
+        QStringLiteral("プリンタが見つかりません。印刷プレビューからPDFファイルに保存できます。");
+    struct RunnerReset {
+        ~RunnerReset() { SetPreviewRunnerForTesting({}); }
+    } reset;
+
+    // Closing the preview prints nothing and reports nothing as printed.
+    int previews = 0;
+    SetPreviewRunnerForTesting([&](QPrintPreviewDialog&) {
+        ++previews;
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(printer->PrintMemo(), PrintOutcome::Cancelled);
+    QCOMPARE(previews, 1);
+    QCOMPARE(f.Prompts().Texts(), noPrinter ? QStringList{noPrinterText} : QStringList{});
+
+    // A printout the printer refuses (here a PDF that cannot be written),
+    // after a preview that rendered well: told, and not printed.
+    f.Prompts().Clear();
+    const QString bad = f.Path(QStringLiteral("no such folder/out.pdf"));
+    SetPreviewRunnerForTesting([&](QPrintPreviewDialog& preview) {
+        QPrinter* target = preview.printer();
+        target->setOutputFormat(QPrinter::PdfFormat);
+        target->setOutputFileName(bad);
+        emit preview.paintRequested(target);
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(printer->PrintMemo(), PrintOutcome::Failed);
+    const QStringList told = f.Prompts().Texts();
+    QVERIFY(!told.isEmpty());
+    QVERIFY2(told.last().startsWith(QStringLiteral("印刷できませんでした")),
+             qPrintable(told.last()));
+    QVERIFY(told.last().contains(bad));
 }
 
 void MemoPrintTest::previewScreenshots() {
