@@ -63,5 +63,6 @@ int main(int argc, char* argv[]) {
     const double textMs = MedianMs(pdf, text, 9);
     const double pictureMs = MedianMs(pdf, picture, 9);
     std::printf("print_drawing 600x400 ratio=%.2f\n", pictureMs / textMs);
+    std::fprintf(stderr, "text %.1f ms, drawing %.1f ms\n", textMs, pictureMs);
     return 0;
 }
