@@ -7,6 +7,7 @@
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/window_channel.h"
 #include "memo/list/memo_list.h"
+#include "memo/print/memo_printer.h"
 #include "memo/schedule_link/schedule_links.h"
 #include "memo/special/special_memos.h"
 #include "memo/window/main_window.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     AttachSpecialMemos(&window);
     new ScheduleLinks(&window);
     AttachMemoList(&window);
+    new MemoPrinter(&window);
     window.Startup(commandLine);
     window.show();
 

@@ -6,9 +6,12 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -135,7 +138,7 @@ void MainWindow::CreateControls() {
     printButton_->setIcon(
         QIcon(toolbar_pictures::Picture(toolbar_pictures::kPrintPicture, imagePixels, false)));
     printButton_->setIconSize(QSize(imagePixels - 4, imagePixels - 4));
-    printButton_->setEnabled(false);  // printing comes with its feature
+    printButton_->setEnabled(false);  // enabled by the printing feature when attached
 
     undoButton_ = new QPushButton(QStringLiteral("∩"), surface);
     QFont undoFont(QStringLiteral("ＭＳ ゴシック"));
@@ -431,6 +434,10 @@ void MainWindow::SetDrawingDisplay(bool on) {
     drawingBox_->setVisible(on);
     penWidthBar_->setVisible(on);
     for (QPushButton* ribbon : penColours_) ribbon->setVisible(on);
+}
+
+QImage MainWindow::DrawingPicture() const {
+    return drawingBox_->Picture();
 }
 
 void MainWindow::SetUndoButtonColor(quint32 bgr) {

@@ -55,6 +55,8 @@ public:
     const memo::KanvoSettings& Settings() const override { return settings_; }
     MainMenu& Menu() override { return menu_; }
     ToolbarControls Toolbar() override;
+    QPushButton* PrintButton() override { return printButton_; }
+    QImage DrawingPicture() const override;
     MemoHooks& Hooks() override { return hooks_; }
     void SetUndoButtonColor(quint32 bgr) override;
     void ShowTooltipPanel(QWidget* over, const QString& text) override;

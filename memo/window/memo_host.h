@@ -9,6 +9,7 @@
 class DrawingBox;
 class EditState;
 class IndexGrid;
+class QImage;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -86,6 +87,7 @@ public:
     virtual memo::KanvoSettings& MutableSettings() = 0;
     virtual MainMenu& Menu() = 0;
     virtual ToolbarControls Toolbar() = 0;
+    virtual QPushButton* PrintButton() = 0;  // SSCommand4
     virtual MemoHooks& Hooks() = 0;
 
     virtual RegisterResult RegisterMemo() = 0;
@@ -114,4 +116,6 @@ public:
     virtual bool DrawingMode() const = 0;
     // DrawingMode on: Picture2, HScroll1 and SSRibbon1 in place of Text1; off: back.
     virtual void SetDrawingDisplay(bool on) = 0;
+    // What the drawing box shows at its size, white where it has no picture.
+    virtual QImage DrawingPicture() const = 0;
 };

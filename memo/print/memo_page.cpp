@@ -1,0 +1,104 @@
+#include "memo/print/memo_page.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+
+#include "memo/print/core/print_layout.h"
+
+namespace memo_page {
+namespace {
+
+// Twips ↔ the printer's device pixels.
+struct DeviceScale {
+    explicit DeviceScale(const QPrinter& printer) : dpi(printer.resolution()) {}
+    double ToDevice(double twips) const { return twips * dpi / 1440.0; }
+    int ToTwips(double device) const { return static_cast<int>(device * 1440.0 / dpi); }
+    QRectF ToDevice(const QRect& twips) const {
+        return QRectF(ToDevice(twips.x()), ToDevice(twips.y()), ToDevice(twips.width()),
+                      ToDevice(twips.height()));
+    }
+    int dpi;
+};
+
+QFont PrinterFont(const QString& family) {
+    QFont font(family);
+    font.setPointSize(memo_print::kMemoFontPoints);
+    return font;
+}
+
+}  // namespace
+
+bool DrawTextMemo(QPrinter& printer, QPainter& painter, const QString& title, const QString& body) {
+    const DeviceScale scale(printer);
+    const QFont font = PrinterFont(memo_print::MemoFontName());
+    const QFontMetricsF metrics(font, &printer);
+    const QRectF area = printer.pageLayout().paintRectPixels(scale.dpi);
+    const memo_print::PageMetrics page{scale.ToTwips(area.width()), scale.ToTwips(area.height()),
+                                       std::max(1, scale.ToTwips(metrics.lineSpacing()))};
+    const memo_print::TextMemoLayout layout = memo_print::LayoutTextMemo(
+        title, body, page,
+        [&](const QString& ch) { return metrics.horizontalAdvance(ch) * 1440.0 / scale.dpi; });
+
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int shownPage = 0;
+    for (const memo_print::PrintedLine& line : layout.lines) {
+        while (shownPage < line.page) {
+            if (!printer.newPage()) return false;
+            ++shownPage;
+        }
+        painter.drawText(QPointF(scale.ToDevice(line.x), scale.ToDevice(line.y) + metrics.ascent()),
+                         line.text);
+    }
+    return true;
+}
+
+QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background) {
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = row[x] | 0xff000000u;
+            if (std::find(background.begin(), background.end(), rgb) != background.end()) {
+                row[x] = rgb & 0x00ffffffu;  // transparent, keeping its colour
+            }
+        }
+    }
+    return image;
+}
+
+bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
+                     const QString& titleFontName, const QImage& picture, double twipsPerPixel) {
+    const DeviceScale scale(printer);
+    const QFont font = PrinterFont(titleFontName);
+    const QFontMetricsF metrics(font, &printer);
+    const memo_print::DrawingLayout layout =
+        memo_print::LayoutDrawing(title, picture.size(), picture.size(), twipsPerPixel);
+
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QPointF(scale.ToDevice(layout.title.x), scale.ToDevice(layout.title.y) + metrics.ascent()),
+        layout.title.text);
+
+    QPen frame(Qt::black);
+    frame.setWidthF(scale.ToDevice(twipsPerPixel));
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(scale.ToDevice(layout.frame));
+
+    // Each source pixel becomes one rectangle of the screen pixel's size:
+    // no smoothing between them, and no lossy compression blurring them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.drawImage(scale.ToDevice(layout.picture),
+                      WithoutColours(picture, {qRgb(255, 255, 255)}),
+                      QRectF(0, 0, picture.width(), picture.height()));
+    return true;
+}
+
+}  // namespace memo_page
