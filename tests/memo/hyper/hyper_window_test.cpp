@@ -1,0 +1,374 @@
+#include "memo/hyper/hyper_window.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "common/codepage.h"
+#include "common/platform/ui/control_name.h"
+#include "memo/document/memo_document.h"
+#include "memo/hyper/hyper_memos.h"
+#include "memo/special/memo_opener.h"
+#include "tests/memo/special/kanvo_fixture.h"
+
+namespace {
+
+struct Memo {
+    QString title;
+    QString body;  // lines separated by "\n"
+};
+
+QByteArray MemoFile(const QList<Memo>& memos) {
+    QString text;
+    int minute = 10;
+    for (const Memo& memo : memos) {
+        text +=
+            u"["_qs + memo.title + u"] 97/05/04 12:"_qs + QString::number(minute++) + u"\r\n"_qs;
+        text += QString(memo.body).replace(u"\n"_qs, u"\r\n"_qs) + u"\r\n"_qs;
+    }
+    return cp932::Encode(text);
+}
+
+QByteArray Bitmap(QColor colour, QSize size = QSize(4, 4)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// Twips go through whole pixels (15 twips each here).
+bool NearTwips(const QRect& actual, const QRect& expected) {
+    const auto near = [](int a, int b) { return qAbs(a - b) < 15; };
+    return near(actual.left(), expected.left()) && near(actual.top(), expected.top()) &&
+           near(actual.width(), expected.width()) && near(actual.height(), expected.height());
+}
+
+}  // namespace
+
+class HyperWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        kanvo_ = std::make_unique<KanvoFixture>();
+        started_.clear();
+    }
+    void cleanup() {
+        hyper_ = nullptr;
+        kanvo_.reset();
+    }
+
+    void ShowsTheRecordWithoutChangingTheMemo() {
+        const QString body =
+            u"本文です\n"
+            "<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
+            "<POP> 1440, 120,ＭＳ ゴシック, 12BU,FF0000,目次\n"
+            "メモです\n"
+            "<POP> 600, 2010,ＭＳ 明朝, 9.75I,FF,赤, 字\n"
+            "+2\n"
+            "<PIC> 300, 4005, 900, 1200,pic.bmp\n"_qs;
+        const QByteArray file = MemoFile({{u"★ハイパー"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        kanvo_->Write("pic.bmp", Bitmap(Qt::red));
+        Start();
+        DoubleClickRow(0);
+
+        HyperWindow* form = Form();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), u"ハイパー"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        // Every control of the window, by name.
+        QStringList names{"Label1",   "Picture1", "Command1", "Command2", "Command4",
+                          "Command5", "Command6", "Label3",   "Check1",   "HScroll1"};
+        for (int i = 0; i < 15; ++i) {
+            for (const char* array : {"Label2", "Image1", "Picture2", "Timer1"}) {
+                names << ControlArrayName(array, i);
+            }
+        }
+        for (const QString& name : names) {
+            QVERIFY2(form->findChild<QObject*>(name), qPrintable(name));
+        }
+
+        // The header's 7995 x 4275 text area; the window leaves the control column out.
+        QVERIFY(NearTwips(window_frame::OuterTwips(form),
+                          QRect(window_frame::OuterTwips(form).topLeft(), QSize(8095, 4675))));
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Label1")), QRect(0, 0, 7995, 4275));
+        QCOMPARE(Child<QLabel>("Label1")->text(), u"本文です\n"_qs);
+        QCOMPARE(Child<QLabel>("Label1")->font().family(), u"ＭＳ 明朝"_qs);
+
+        QLabel* first = Child<QLabel>("Label2(0)");
+        QCOMPARE(first->text(), u"目次"_qs);
+        QCOMPARE(twips::GeometryInTwips(first).topLeft(), QPoint(120, 1440));
+        QCOMPARE(first->font().family(), u"ＭＳ ゴシック"_qs);
+        QCOMPARE(first->font().pointSizeF(), 12.0);
+        QVERIFY(first->font().bold() && first->font().underline() && !first->font().italic());
+        QCOMPARE(first->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(first->cursor().shape(), Qt::PointingHandCursor);
+
+        QLabel* second = Child<QLabel>("Label2(1)");
+        QCOMPARE(second->text(), u"赤, 字"_qs);
+        QCOMPARE(second->font().pointSizeF(), 9.75);
+        QVERIFY(second->font().italic() && !second->font().underline() && !second->font().bold());
+        QCOMPARE(second->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        QLabel* picture = Child<QLabel>("Image1(0)");
+        QCOMPARE(twips::GeometryInTwips(picture), QRect(4005, 300, 1200, 900));
+        QVERIFY(!picture->pixmap().isNull());
+        QCOMPARE(picture->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(picture->cursor().shape(), Qt::ArrowCursor);  // no link
+
+        // The next free marker and slot wait beside the text.
+        QVERIFY(
+            NearTwips(twips::GeometryInTwips(Child<QLabel>("Label2(2)")),
+                      QRect(8095, 1440, twips::GeometryInTwips(Child<QLabel>("Label2(2)")).width(),
+                            twips::GeometryInTwips(Child<QLabel>("Label2(2)")).height())));
+        QVERIFY(NearTwips(twips::GeometryInTwips(Child<QLabel>("Image1(1)")),
+                          QRect(8095, 2760, 1215, 1215)));
+        QCOMPARE(Child<QLabel>("Label3")->text(), u"2"_qs);
+        QVERIFY(Child<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(Child<QScrollBar>("HScroll1")->value(), 100);
+
+        // The main window waits as an icon; the memo is as it was.
+        QVERIFY(kanvo_->Window()->isMinimized());
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+
+        // Registering while only viewing writes nothing: it closes.
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!kanvo_->Window()->isMinimized());
+        QVERIFY(kanvo_->Window()->isVisible());
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    // Row 3 holds the links; rows 2 and 5 are hyper memos of their own.
+    void LinksOfMarkersAndPictures_data() {
+        QTest::addColumn<int>("control");           // marker i, or 100 + picture slot i
+        QTest::addColumn<int>("row");               // current row afterwards
+        QTest::addColumn<QString>("title");         // window title afterwards; empty: closed
+        QTest::addColumn<QStringList>("messages");  // "text|title"
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("note on a marker: its caption is the title")
+            << 0 << 3 << u"三"_qs << QStringList{u"会議は三階|目次"_qs} << QStringList{};
+        QTest::newRow("+2 from row 3 opens row 5")
+            << 1 << 5 << u"五"_qs << QStringList{} << QStringList{};
+        QTest::newRow("-1 from row 3 opens row 2")
+            << 2 << 2 << u"二"_qs << QStringList{} << QStringList{};
+        QTest::newRow("a jump past the index is told")
+            << 3 << 3 << u"三"_qs
+            << QStringList{u"リンク先のメモがありません。\n9行下のメモは目次の範囲の外です。|Kanvo"_qs}
+            << QStringList{};
+        QTest::newRow("+0 in the user's own file only closes")
+            << 4 << 3 << QString() << QStringList{} << QStringList{};
+        QTest::newRow("command: a program with its arguments")
+            << 5 << 3 << u"三"_qs << QStringList{} << QStringList{"tool.exe", "-x", "a b"};
+        QTest::newRow("command naming nothing that can open is told")
+            << 6 << 3 << u"三"_qs
+            << QStringList{u"リンク先「readme」を開けません。\nファイル名に拡張子がないか、拡張子に対応するプログラムが登録されていません。|Kanvo"_qs}
+            << QStringList{};
+        QTest::newRow("note on a picture: the program's title")
+            << 100 << 3 << u"三"_qs << QStringList{u"写真の説明|Kanvo"_qs} << QStringList{};
+        QTest::newRow("a jump onto a plain memo closes the window")
+            << 101 << 4 << QString() << QStringList{} << QStringList{};
+    }
+    void LinksOfMarkersAndPictures() {
+        QFETCH(int, control);
+        QFETCH(int, row);
+        QFETCH(QString, title);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, started);
+        const QString links =
+            u"項目\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+            "<POP> 0, 0,ＭＳ 明朝, 12,0,目次\n会議は三階\n"
+            "<POP> 300, 0,ＭＳ 明朝, 12,0,次\n+2\n"
+            "<POP> 600, 0,ＭＳ 明朝, 12,0,前\n-1\n"
+            "<POP> 900, 0,ＭＳ 明朝, 12,0,遠く\n+9 先\n"
+            "<POP> 1200, 0,ＭＳ 明朝, 12,0,閉じる\n+0\n"
+            "<POP> 1500, 0,ＭＳ 明朝, 12,0,道具\n*tool.exe -x \"a b\"\n"
+            "<POP> 1800, 0,ＭＳ 明朝, 12,0,説明\n*readme\n"
+            "<PIC> 0, 3000, 600, 600,none.bmp\n写真の説明\n"
+            "<PIC> 900, 3000, 600, 600,none.bmp\n+1"_qs;
+        const QString plainHyper = u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs;
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"零"_qs, u"a"_qs},
+                                             {u"一"_qs, u"b"_qs},
+                                             {u"★二"_qs, plainHyper},
+                                             {u"★三"_qs, links},
+                                             {u"四"_qs, u"c"_qs},
+                                             {u"★五"_qs, plainHyper}}));
+        kanvo_->Write("none.bmp", Bitmap(Qt::green));
+        Start();
+        DoubleClickRow(3);
+        QCOMPARE(Form()->windowTitle(), u"三"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+
+        QWidget* target = control >= 100 ? Child<QWidget>(ControlArrayName("Image1", control - 100))
+                                         : Child<QWidget>(ControlArrayName("Label2", control));
+        QTest::mouseClick(target, Qt::LeftButton);
+
+        QCOMPARE(kanvo_->Window()->Index()->currentRow(), row);
+        if (title.isEmpty()) {
+            QVERIFY(!Form() || !Form()->isVisible());
+            QVERIFY(!kanvo_->Window()->isMinimized());
+        } else {
+            QVERIFY(Form()->isVisible());
+            QCOMPARE(Form()->windowTitle(), title);
+        }
+        QStringList seen;
+        for (const PromptRecord& record : kanvo_->Prompts().Records()) {
+            seen << record.text + u'|' + record.title;
+        }
+        QCOMPARE(seen, messages);
+        QCOMPARE(started_, started);
+    }
+
+    void CloseLinkLeavesHelp() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("KanvoHLP.KVN", MemoFile({{u"★目次"_qs,
+                                                 u"使い方\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                                 "<POP> 0, 0,ＭＳ 明朝, 12,0,戻る\n+0"_qs}}));
+        Start();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        QVERIFY(kanvo_->Window()->Document().HelpShown());
+        QVERIFY(Form()->isVisible());
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QVERIFY(!kanvo_->Window()->Document().HelpShown());
+        QCOMPARE(QFileInfo(kanvo_->Window()->Document().Path()).fileName(), u"KANVO.KVN"_qs);
+        QCOMPARE(kanvo_->Cell(0, 0), u"買い物"_qs);
+        QVERIFY(!Form()->isVisible());
+        QVERIFY(!kanvo_->Window()->isMinimized());
+    }
+
+    void AnimationsCycleOnTheirTimer_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QList<int>>("frames");  // files made, numbered
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<bool>("natural");
+        QTest::newRow("five frames, the fifth registered")
+            << u"<MOV> 0, 0, 600, 600,f5.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
+            << QList<int>{1, 2, 3, 4, 5, 1, 2} << false;
+        QTest::newRow("the third registered")
+            << u"<MOV> 0, 0, 600, 600,f3.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
+            << QList<int>{1, 2, 3, 1, 2} << false;
+        QTest::newRow("frame 0 starts the loop, natural size")
+            << u"<MOV> 0, 0, 1, 1,f2.bmp, 20"_qs << QList<int>{0, 1, 2} << QList<int>{0, 1, 2, 0}
+            << true;
+    }
+    void AnimationsCycleOnTheirTimer() {
+        QFETCH(QString, item);
+        QFETCH(QList<int>, frames);
+        QFETCH(QList<int>, shown);
+        QFETCH(bool, natural);
+        const auto colour = [](int frame) { return QColor(40 * frame, 255 - 40 * frame, 7); };
+        for (int frame : frames) {
+            kanvo_->Write(QStringLiteral("f%1.bmp").arg(frame), Bitmap(colour(frame)));
+        }
+        kanvo_->Write("KANVO.KVN",
+                      MemoFile({{u"★動く"_qs, u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs + item}}));
+        Start();
+        DoubleClickRow(0);
+        QTimer* timer = Child<QTimer>("Timer1(0)");
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 20);
+        QVERIFY(!Child<QTimer>("Timer1(1)")->isActive());
+        QLabel* box = Child<QLabel>(natural ? "Picture2(0)" : "Image1(0)");
+        QCOMPARE(Child<QLabel>("Picture2(0)")->isVisible(), natural);
+        QCOMPARE(Child<QLabel>("Image1(0)")->isVisible(), !natural);
+
+        QList<QColor> seen;
+        connect(timer, &QTimer::timeout, box, [&] {
+            if (seen.size() < shown.size()) seen << box->pixmap().toImage().pixelColor(0, 0);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), shown.size(), 5000);
+        QList<QColor> expected;
+        for (int frame : shown) expected << colour(frame);
+        QCOMPARE(seen, expected);
+        if (natural) QCOMPARE(twips::GeometryInTwips(box).size(), QSize(60, 60));
+
+        Form()->close();
+        QVERIFY(!timer->isActive());
+    }
+
+    void PicturesThatCannotBeReadAreTold() {
+        kanvo_->Write("empty.bmp", QByteArray());
+        kanvo_->Write("text.bmp", "not a picture at all");
+        kanvo_->Write("cut.bmp", Bitmap(Qt::blue, QSize(64, 64)).left(40));
+        const QByteArray file = MemoFile({{u"★壊れ"_qs,
+                                           u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                           "<PIC> 0, 0, 600, 600,missing.bmp\n注\n"
+                                           "<PIC> 0, 900, 600, 600,empty.bmp\n"
+                                           "<PIC> 0, 1800, 600, 600,text.bmp\n"
+                                           "<PIC> 0, 2700, 600, 600,cut.bmp\n"
+                                           "<MOV> 900, 0, 600, 600,gone9.bmp\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の画像を読み込めませんでした。\nmissing.bmp\nempty.bmp\n"
+                             "text.bmp\ncut.bmp"_qs});
+        // Each slot keeps its place, size and link.
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(2)")), QRect(1800, 0, 600, 600));
+        QCOMPARE(Child<QLabel>("Image1(0)")->cursor().shape(), Qt::PointingHandCursor);
+        kanvo_->Prompts().Clear();
+        QTest::mouseClick(Child<QWidget>("Image1(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"注"_qs});
+        // An animation without any frame file shows nothing and says nothing.
+        kanvo_->Prompts().Clear();
+        QTest::qWait(1200);
+        QVERIFY(Child<QLabel>("Image1(4)")->pixmap().isNull());
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    void ExtraItemsAreToldOnce() {
+        QString body = u"多い\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs;
+        for (int i = 0; i < 17; ++i) {
+            body += QStringLiteral("<POP> %1, 0,ＭＳ 明朝, 12,0,m%2\n\n").arg(i * 15).arg(i);
+        }
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★多い"_qs, body}}));
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(Form()->MarkerCount(), 15);
+        QCOMPARE(Child<QLabel>("Label2(14)")->text(), u"m14"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 1);
+        QVERIFY(kanvo_->Prompts().Texts().first().contains(u"16個目からは表示されません"_qs));
+    }
+
+private:
+    void Start() {
+        kanvo_->Start();
+        MemoOpener* opener = kanvo_->Memos().opener;
+        opener->SetStarterForTesting([this](const QString& program, const QStringList& args) {
+            started_ << program << args;
+            return LaunchResult{true, program, {}};
+        });
+        opener->SetLookupForTesting([](const QString&) { return QString(); });
+        hyper_ = new HyperMemos(kanvo_->Window(), opener);
+    }
+    void DoubleClickRow(int row) {
+        IndexGrid* grid = kanvo_->Window()->Index();
+        kanvo_->Window()->SelectRow(row, 1);
+        const QRect cell = grid->visualItemRect(grid->item(row, 0));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    HyperWindow* Form() const { return hyper_->Window(); }
+    template <typename T>
+    T* Child(const QString& name) const {
+        T* child = Form()->findChild<T*>(name);
+        if (!child) qFatal("no %s", qPrintable(name));
+        return child;
+    }
+
+    std::unique_ptr<KanvoFixture> kanvo_;
+    HyperMemos* hyper_ = nullptr;
+    QStringList started_;
+};
+
+QTEST_MAIN(HyperWindowTest)
+#include "hyper_window_test.moc"
