@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     // The features hook in before start-up, whose last step is the schedule check.
     const SpecialMemos memos = AttachSpecialMemos(&window);
-    new HyperMemos(&window, memos.opener);
+    new HyperMemos(&window, memos.opener, memos.toolbar);
     new ScheduleLinks(&window);
     window.Startup(commandLine);
     window.show();

@@ -7,17 +7,22 @@
 
 class MemoHost;
 class MemoOpener;
+class SpecialToolbar;
 
 // Puts the hyper memo window on the main window: a "★" memo opened from the
-// index shows in it, and opening any other memo closes it.
+// index shows in it, opening any other memo closes it, and the toolbar's
+// hyper memo image makes a new one from the body box.
 class HyperMemos : public QObject {
     Q_OBJECT
 public:
-    HyperMemos(MemoHost* host, MemoOpener* opener);
+    // The toolbar's hyper memo image (and mnHyper) opens a new hyper memo.
+    HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolbar);
     ~HyperMemos() override;
 
     void OpenForViewing(const QString& title, const QString& body);
     void Close();
+    // A new hyper memo from the body box (toolbar image 2).
+    void OpenNew();
 
     // The window on show, or nullptr.
     HyperWindow* Window() const { return window_; }

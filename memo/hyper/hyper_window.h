@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
 
+#include "memo/hyper/core/hyper_compose.h"
 #include "memo/hyper/core/hyper_record.h"
 
 class MemoHost;
+class ItemDialog;
 class MemoOpener;
 class QCheckBox;
 class QLabel;
@@ -29,6 +32,16 @@ public:
 
     void StopAnimations();
 
+    // A new hyper memo from the main window's body box: markers and
+    // pictures are dragged onto its text and registered one by one; the
+    // register button writes the whole record into the body box.
+    void EditNew();
+
+    ItemDialog* Dialog() const { return dialog_; }
+    bool AppendMode() const { return appendMode_; }
+    bool ViewMode() const { return viewMode_; }
+    int DragKind() const { return dragKind_; }
+
     // Slot i 0..14 a marker's link, 15 + i a picture slot's.
     const std::array<QString, hyper::kLinkTableSize>& LinkTable() const { return links_; }
     int MarkerCount() const { return markerCount_; }
@@ -36,6 +49,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -47,6 +63,24 @@ private:
     void FollowLink(const QString& link, const QString& noteTitle);
     void Jump(int rows);
     void CloseByLink();
+
+    void SetAutoDrag(QLabel* control, bool automatic);
+    bool AutoDrag(const QObject* control) const;
+    void StartDrag(QLabel* control);
+    void NoteDragOver(const QPoint& pos);
+    void Drop(const QPoint& pos);
+    void ShowDialog(bool labelMode);
+    void SwitchToAppend(bool markersToo);
+    void StageMarker();
+    void StagePicture(int top);
+    void SetCaption();
+    void SetFont();
+    void AddPicture();
+    void SizeByScale();
+    void SizeBoxToggled(bool checked);
+    void RegisterItem(const QString& itemText, const QString& link, bool animation);
+    void AppendToBody(const hyper::ItemEntry& entry);
+    void Register();
 
     MemoHost* host_;
     MemoOpener* opener_;
@@ -73,6 +107,18 @@ private:
     int markerCount_ = 0;
     int pictureCount_ = 0;
     bool viewMode_ = false;
+    bool appendMode_ = false;
+
+    ItemDialog* dialog_ = nullptr;
+    int textWidth_ = int(hyper::kDesignTextWidth);
+    int textHeight_ = int(hyper::kDesignTextHeight);
+    int dragKind_ = 0;  // 0 none, -1 first over the text, 1 over a slot, 2 over a marker
+    QPoint grab_;       // twips, relative to the control first dragged over
+    std::array<hyper::ItemEntry, hyper::kSlotCount> markerEntries_{};
+    std::array<hyper::ItemEntry, hyper::kSlotCount> pictureEntries_{};
+    QImage workPicture_;  // Picture1: the picture last loaded, at its own size
+    QString workFile_;
+    double pictureAspect_ = 0;
 };
 
 // Where a picture or frame file named in a record is: as written when it

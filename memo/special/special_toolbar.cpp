@@ -182,6 +182,13 @@ void SpecialToolbar::ToolbarAction(int index) {
             break;
         default:
             // The other actions come with their features.
+            if (index >= 0 && index < 10 && extraActions_[index]) extraActions_[index]();
             break;
     }
+}
+
+void SpecialToolbar::SetAction(int index, std::function<void()> action) {
+    if (index < 0 || index >= 10) return;
+    extraActions_[index] = std::move(action);
+    images3_[index]->setEnabled(true);
 }

@@ -26,6 +26,9 @@ public:
 
     // Runs the action of one image (0..9). Images without an action do nothing.
     void ToolbarAction(int index);
+    // A feature built apart from the toolbar gives an image its action;
+    // the image is enabled with it.
+    void SetAction(int index, std::function<void()> action);
 
     // Set at every mouse-down on an image: the right button was pressed.
     bool RightButtonDown() const { return rightButtonDown_; }
@@ -45,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void()> extraActions_[10];
     void InstallPictures();
     void ShowTooltip(int index);
     void Press(int index, bool right);

@@ -1,16 +1,24 @@
 #include "memo/hyper/hyper_window.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "common/codepage.h"
 #include "common/platform/ui/control_name.h"
 #include "memo/document/memo_document.h"
+#include "memo/hyper/core/hyper_record.h"
 #include "memo/hyper/hyper_memos.h"
+#include "memo/hyper/item_dialog.h"
 #include "memo/special/memo_opener.h"
+#include "memo/special/special_toolbar.h"
 #include "tests/memo/special/kanvo_fixture.h"
 
 namespace {
@@ -340,7 +348,183 @@ private slots:
         QVERIFY(kanvo_->Prompts().Texts().first().contains(u"16個目からは表示されません"_qs));
     }
 
+    // A new hyper memo: a marker and a picture dragged onto the text, each
+    // registered through the item dialog, the record written into the
+    // boxes, then into the memo file, and shown again from there.
+    void NewHyperMemoByDragging() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QImage wide(8, 4, QImage::Format_RGB32);
+        wide.fill(Qt::yellow);
+        wide.save(kanvo_->Path("wide.bmp"), "BMP");
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Window()->BodyBox()->resize(twips::ToPixels(5235), twips::ToPixels(3255));
+        kanvo_->Type(u"リンク"_qs, u"一行目\n二行目"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+
+        HyperWindow* form = Form();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), u"Hyper Note"_qs);
+        QVERIFY(!kanvo_->Window()->isMinimized());
+        QVERIFY(NearTwips(window_frame::OuterTwips(form),
+                          QRect(window_frame::OuterTwips(form).topLeft(), QSize(7435, 4900))));
+        QVERIFY(
+            NearTwips(twips::GeometryInTwips(Child<QLabel>("Label1")), QRect(0, 0, 5235, 3205)));
+        QCOMPARE(Child<QLabel>("Label1")->text(), u"一行目\n二行目"_qs);
+        QLabel* marker = Child<QLabel>("Label2(0)");
+        QVERIFY(NearTwips(twips::GeometryInTwips(marker),
+                          QRect(5335, 1440, twips::GeometryInTwips(marker).width(),
+                                twips::GeometryInTwips(marker).height())));
+
+        // The marker held 30 twips into it lands with that point under the drop.
+        DragAndDrop(marker, QPoint(30, 30), QPoint(1500, 900));
+        QCOMPARE(twips::GeometryInTwips(marker).topLeft(), QPoint(1470, 870));
+        ItemDialog* dialog = form->Dialog();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), u"文字列"_qs);
+        QCOMPARE(DialogChild<QPushButton>("Command1")->text(), u"登   録"_qs);
+        DialogChild<QLineEdit>("Text1")->setText(u"会議"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"三階の\n会議室"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(form->MarkerCount(), 1);
+
+        // A picture from a file, sized by the scale bar, dragged onto the text.
+        kanvo_->Prompts().File(kanvo_->Path("wide.bmp"));
+        QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        QLabel* slot = Child<QLabel>("Image1(0)");
+        QVERIFY(NearTwips(twips::GeometryInTwips(slot),
+                          QRect(twips::GeometryInTwips(slot).topLeft(), QSize(1215, 608))));
+        DragAndDrop(slot, QPoint(15, 15), QPoint(3015, 315));
+        QCOMPARE(twips::GeometryInTwips(slot).topLeft(), QPoint(3000, 300));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), u"画像ﾌｧｲﾙ"_qs);
+        QVERIFY(DialogChild<QCheckBox>("Check1")->isHidden());
+        DialogChild<QRadioButton>("Option2")->setChecked(true);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"tool.exe"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(form->PictureCount(), 1);
+        QCOMPARE(Child<QLabel>("Label3")->text(), u"2"_qs);
+
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★リンク"_qs);
+        const QString body = kanvo_->Window()->BodyBox()->toPlainText();
+        QVERIFY(body.startsWith(u"一行目\n二行目\n<LNK> 3205, 5235,"_qs));
+        const hyper::HyperRecord record = hyper::ParseHyperRecord(body, u"★リンク"_qs);
+        QCOMPARE(record.failures.size(), 0);
+        QCOMPARE(record.MarkerCount(), 1);
+        QCOMPARE(record.markers[0].caption, u"会議"_qs);
+        QCOMPARE(record.markers[0].link, u"三階の\n会議室"_qs);
+        QCOMPARE(QPoint(record.markers[0].left, record.markers[0].top), QPoint(1470, 870));
+        QCOMPARE(record.PictureCount(), 1);
+        QCOMPARE(record.pictures[0].link, u"*tool.exe"_qs);
+        QCOMPARE(record.pictures[0].file, kanvo_->Path("wide.bmp"));
+
+        QCOMPARE(kanvo_->Window()->RegisterMemo(), RegisterResult::Registered);
+        QVERIFY(cp932::Decode(kanvo_->Read("KANVO.KVN")).contains(u"<POP> 870, 1470,"_qs));
+        const int row = kanvo_->Cell(0, 0) == u"★リンク"_qs ? 0 : 1;
+        DoubleClickRow(row);
+        QCOMPARE(Form()->windowTitle(), u"リンク"_qs);
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Label2(0)")).topLeft(), QPoint(1470, 870));
+        QVERIFY(NearTwips(twips::GeometryInTwips(Child<QLabel>("Image1(0)")),
+                          QRect(3000, 300, 1215, 608)));
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Records().last().title, u"会議"_qs);
+    }
+
+    void AppendModeAddsToTheBody() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★追記"_qs,
+                                              u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                              "<POP> 0, 0,ＭＳ 明朝, 12,0,前\n注\n"_qs}}));
+        Start();
+        DoubleClickRow(0);
+        HyperWindow* form = Form();
+        kanvo_->Prompts().Input(u"足す"_qs);
+        QTest::mouseClick(Child<QPushButton>("Command5"), Qt::LeftButton);
+        QVERIFY(form->AppendMode());
+        QVERIFY(!form->ViewMode());
+        QLabel* marker = Child<QLabel>("Label2(1)");
+        QCOMPARE(marker->text(), u"足す"_qs);
+        DragAndDrop(marker, QPoint(0, 0), QPoint(600, 450));
+        QCOMPARE(DialogChild<QPushButton>("Command1")->text(), u"追　加"_qs);
+        QCOMPARE(DialogChild<QLineEdit>("Text1")->text(), u"足す"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"+0"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        const QString body = kanvo_->Window()->BodyBox()->toPlainText();
+        QVERIFY2(
+            body.endsWith(u"注\n<POP> 450, 600,"_qs + marker->font().family() + u", "_qs +
+                          QString::number(marker->font().pointSizeF()) + u"U,FF0000,足す\n+0\n"_qs),
+            qPrintable(body));
+        // The registered marker keeps answering clicks: it is registered again.
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QVERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLineEdit>("Text1")->text(), u"前"_qs);
+        form->Dialog()->reject();
+        // Appending closes with the register button and writes nothing more.
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+        QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★追記"_qs);
+    }
+
+    void ItemDialogRefusesBracketsAndMovedPictures() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        // A picture dropped before any file was chosen.
+        DragAndDrop(Child<QLabel>("Image1(0)"), QPoint(0, 0), QPoint(300, 300));
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"登録した画像は移動できません"_qs});
+        QVERIFY(!Form()->Dialog()->isVisible());
+        // A link holding "<" would break the record: refused, the dialog stays.
+        kanvo_->Prompts().Clear();
+        DragAndDrop(Child<QLabel>("Label2(0)"), QPoint(0, 0), QPoint(600, 600));
+        DialogChild<QLineEdit>("Text1")->setText(u"a"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"x<y"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{hyper::kBracketInLinkMessage.toString()});
+        QVERIFY(Form()->Dialog()->isVisible());
+        QCOMPARE(Form()->MarkerCount(), 0);
+        // Cancel stores nothing.
+        QTest::mouseClick(DialogChild<QPushButton>("Command2"), Qt::LeftButton);
+        QVERIFY(!Form()->Dialog()->isVisible());
+        QCOMPARE(Form()->MarkerCount(), 0);
+        // The scale bar before any picture.
+        kanvo_->Prompts().Clear();
+        Child<QScrollBar>("HScroll1")->setValue(120);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"画像を取り込んでからサイズを変更してください"_qs});
+    }
+
 private:
+    // The drag events the form gets from a drag of `source` held at
+    // `grabTwips`: over the source first, then on to `dropTwips` (form
+    // coordinates), dropped there.
+    void DragAndDrop(QLabel* source, QPoint grabTwips, QPoint dropTwips) {
+        QWidget* form = Form();
+        const QPoint grab(twips::ToPixels(grabTwips.x()), twips::ToPixels(grabTwips.y()));
+        const QPoint drop(twips::ToPixels(dropTwips.x()), twips::ToPixels(dropTwips.y()));
+        const QPoint start = source->mapTo(form, grab);
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-kanvo-hyper-item"),
+                     source->objectName().toUtf8());
+        QDragEnterEvent enter(start, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move((start + drop) / 2, Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(form, &move);
+        QDropEvent dropped(drop, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &dropped);
+    }
+    template <typename T>
+    T* DialogChild(const QString& name) const {
+        T* child = Form()->Dialog()->findChild<T*>(name);
+        if (!child) qFatal("no %s", qPrintable(name));
+        return child;
+    }
+
     void Start() {
         kanvo_->Start();
         MemoOpener* opener = kanvo_->Memos().opener;
@@ -349,7 +533,7 @@ private:
             return LaunchResult{true, program, {}};
         });
         opener->SetLookupForTesting([](const QString&) { return QString(); });
-        hyper_ = new HyperMemos(kanvo_->Window(), opener);
+        hyper_ = new HyperMemos(kanvo_->Window(), opener, kanvo_->Memos().toolbar);
     }
     void DoubleClickRow(int row) {
         IndexGrid* grid = kanvo_->Window()->Index();
