@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "memo/hyper/core/outline.h"
 #include "memo/hyper/hyper_window.h"
 
 class MemoHost;
@@ -23,6 +24,11 @@ public:
     void Close();
     // A new hyper memo from the body box (toolbar image 2).
     void OpenNew();
+    // Toolbar image 9: one level deeper (left) or back (right).
+    void OutlineStepAction(bool right);
+    // Toolbar image 2 while an outline view is on show.
+    void ConvertOutline();
+    const hyper::OutlineState& Outline() const { return outline_; }
 
     // The window on show, or nullptr.
     HyperWindow* Window() const { return window_; }
@@ -31,4 +37,5 @@ private:
     MemoHost* host_;
     MemoOpener* opener_;
     QPointer<HyperWindow> window_;
+    hyper::OutlineState outline_;
 };

@@ -59,6 +59,7 @@ void MainWindow::LoadMemoIndex() {
 }
 
 void MainWindow::ShowSelectedMemo() {
+    if (hooks_.memoShown) hooks_.memoShown();
     SetBoxText(bodyBox_, QString());
     SetBoxText(titleBox_, QString());
     if (index_->currentColumn() == 1) index_->setCurrentCell(index_->currentRow(), 0);

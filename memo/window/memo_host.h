@@ -53,6 +53,8 @@ struct MemoHooks {
     std::function<void()> openSelectedMemo;
     // Hyper memo editor window to close before a row click.
     std::function<void()> closeHyperEditor;
+    // ShowSelectedMemo is about to put a memo into the boxes.
+    std::function<void()> memoShown;
     // Opening a "★" memo: shows it in the hyper memo window.
     std::function<void(const QString& title, const QString& body)> openHyperMemo;
 };

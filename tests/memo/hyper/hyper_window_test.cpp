@@ -497,6 +497,48 @@ private slots:
                  QStringList{u"画像を取り込んでからサイズを変更してください"_qs});
     }
 
+    // Toolbar image 9 folds the body; image 2 turns the view into a hyper memo.
+    void OutlineViewAndConversion() {
+        const QString body = u"親1\n　子a\n　子b\n親2\n　子c\n　　孫\n　子d"_qs;
+        const QByteArray file = MemoFile({{u"木"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        kanvo_->SelectRow(0);
+        QPlainTextEdit* bodyBox = kanvo_->Window()->BodyBox();
+        QPlainTextEdit* titleBox = kanvo_->Window()->TitleBox();
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        QCOMPARE(bodyBox->toPlainText(), u"親1 ▼\n親2 ▼\n"_qs);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 1"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        QCOMPARE(bodyBox->toPlainText(), u"親1\n　子a\n　子b\n親2\n　子c ▼\n　子d"_qs);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 2"_qs);
+        // Right: one level back.
+        hyper_->OutlineStepAction(true);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 1"_qs);
+
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        QVERIFY(!Form() || !Form()->isVisible());
+        QCOMPARE(titleBox->toPlainText(), u"★木 - 1"_qs);
+        const hyper::HyperRecord record =
+            hyper::ParseHyperRecord(bodyBox->toPlainText(), titleBox->toPlainText());
+        QCOMPARE(record.memoText, u"親1 ▼\n親2 ▼\n"_qs);
+        QCOMPARE(record.MarkerCount(), 2);
+        QCOMPARE(record.markers[0].top, 0.0);
+        QCOMPARE(record.markers[1].top, 240.0);
+        QCOMPARE(record.markers[0].link, u"子a\n子b"_qs);
+        QCOMPARE(record.markers[1].link, u"子c\n　孫\n子d"_qs);
+        QCOMPARE(hyper_->Outline().level, 1);
+        // The folded memo in the file is as it was.
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+
+        // Showing a memo ends a view: the next right click does nothing.
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        kanvo_->SelectRow(0);
+        QCOMPARE(hyper_->Outline().level, 1);
+        hyper_->OutlineStepAction(true);
+        QCOMPARE(bodyBox->toPlainText(), body);
+    }
+
 private:
     // The drag events the form gets from a drag of `source` held at
     // `grabTwips`: over the source first, then on to `dropTwips` (form
