@@ -539,6 +539,40 @@ private slots:
         QCOMPARE(bodyBox->toPlainText(), body);
     }
 
+    // The shipped help file opens on its table of contents, whose markers
+    // lead to the help memos and back out of help.
+    void ShippedHelpTableOfContents() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QFile shipped(QCoreApplication::applicationDirPath() + u"/data/KanvoHLP.KVN"_qs);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        kanvo_->Write("KanvoHLP.KVN", shipped.readAll());
+        Start();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+        QCOMPARE(Form()->MarkerCount(), 15);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        const int rows = kanvo_->Rows();
+        for (int i = 0; i < 14; ++i) {
+            const hyper::LinkAction link = hyper::ClassifyLink(Form()->LinkTable()[i]);
+            QCOMPARE(link.kind, hyper::LinkKind::Forward);
+            QVERIFY(link.rows < rows);
+            // The marker names the memo it opens.
+            const QString caption = Child<QLabel>(ControlArrayName("Label2", i))->text();
+            const QString title = kanvo_->Cell(link.rows, 0);
+            QVERIFY2(title.contains(caption.left(2)), qPrintable(caption + u" -> "_qs + title));
+        }
+        QTest::mouseClick(Child<QWidget>("Label2(11)"), Qt::LeftButton);
+        QCOMPARE(Form()->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Records().last().title, u"印とは？"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(2)"), Qt::LeftButton);
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(14)"), Qt::LeftButton);
+        QVERIFY(!Form()->isVisible());
+        QVERIFY(!kanvo_->Window()->Document().HelpShown());
+        QCOMPARE(kanvo_->Cell(0, 0), u"買い物"_qs);
+    }
+
 private:
     // The drag events the form gets from a drag of `source` held at
     // `grabTwips`: over the source first, then on to `dropTwips` (form
