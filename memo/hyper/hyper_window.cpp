@@ -75,6 +75,54 @@ int ClampTwips(double value) {
     return int(qBound(-1e7, value, 1e7));
 }
 
+QString FieldName(hyper::RecordField field) {
+    switch (field) {
+        case hyper::RecordField::Record:
+            return QStringLiteral("<LNK>");
+        case hyper::RecordField::Height:
+            return QStringLiteral("高さ");
+        case hyper::RecordField::Width:
+            return QStringLiteral("幅");
+        case hyper::RecordField::FontName:
+            return QStringLiteral("書体名");
+        case hyper::RecordField::FontSize:
+            return QStringLiteral("文字の大きさ");
+        case hyper::RecordField::Top:
+            return QStringLiteral("上端");
+        case hyper::RecordField::Left:
+            return QStringLiteral("左端");
+        case hyper::RecordField::SizeAndStyle:
+            return QStringLiteral("大きさと書式");
+        case hyper::RecordField::Colour:
+            return QStringLiteral("色");
+        case hyper::RecordField::Caption:
+            return QStringLiteral("文字列");
+        case hyper::RecordField::File:
+            return QStringLiteral("ファイル名");
+        case hyper::RecordField::Interval:
+            return QStringLiteral("コマ送りの間隔");
+    }
+    return {};
+}
+
+// One line per reading step that failed, saying where.
+QString FailureText(const hyper::ReadFailure& failure) {
+    if (failure.field == hyper::RecordField::Record) {
+        return QStringLiteral("「<LNK>」で始まる記録がありません（本文だけを表示します）");
+    }
+    QString where = QStringLiteral("見出し行");
+    if (failure.part == hyper::RecordPart::Marker) {
+        where = QStringLiteral("印 %1").arg(failure.slot + 1);
+    } else if (failure.part == hyper::RecordPart::Picture) {
+        where = QStringLiteral("画像 %1").arg(failure.slot + 1);
+    }
+    if (failure.field == hyper::RecordField::Interval) {
+        return QStringLiteral("%1: コマ送りの間隔が 1～65535 の外です（500 ミリ秒で動かします）")
+            .arg(where);
+    }
+    return QStringLiteral("%1: 「%2」から後がありません").arg(where, FieldName(failure.field));
+}
+
 }  // namespace
 
 QString HyperPicturePath(const QString& file) {
@@ -268,6 +316,12 @@ void HyperWindow::View(const hyper::HyperRecord& record) {
     show();
     activateWindow();
 
+    if (!record.failures.isEmpty()) {
+        QStringList lines;
+        for (const hyper::ReadFailure& failure : record.failures) lines << FailureText(failure);
+        Prompts().Warn(QStringLiteral("ハイパーメモの記録を一部読めませんでした。\n%1")
+                           .arg(lines.join(QLatin1Char('\n'))));
+    }
     if (!unreadable.isEmpty()) {
         Prompts().Warn(QStringLiteral("次の画像を読み込めませんでした。\n%1")
                            .arg(unreadable.join(QLatin1Char('\n'))));

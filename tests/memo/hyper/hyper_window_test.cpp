@@ -573,6 +573,34 @@ private slots:
         QCOMPARE(kanvo_->Cell(0, 0), u"買い物"_qs);
     }
 
+    // Steps of the record that cannot be read are told; the rest is shown.
+    void RecordFaultsAreTold_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");  // what the text area shows
+        QTest::newRow("no record") << u"本文だけ\n"_qs
+                                   << u"ハイパーメモの記録を一部読めませんでした。\n"
+                                      "「<LNK>」で始まる記録がありません（本文だけを表示します）"_qs
+                                   << u"本文だけ\n"_qs;
+        QTest::newRow("a marker line cut short")
+            << u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n<POP> 120\n注\n"_qs
+            << u"ハイパーメモの記録を一部読めませんでした。\n印 1: 「左端」から後がありません"_qs
+            << u"本文\n"_qs;
+    }
+    void RecordFaultsAreTold() {
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        const QByteArray file = MemoFile({{u"★欠け"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QVERIFY(Form()->isVisible());
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{message});
+        QCOMPARE(Child<QLabel>("Label1")->text(), text);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
 private:
     // The drag events the form gets from a drag of `source` held at
     // `grabTwips`: over the source first, then on to `dropTwips` (form
