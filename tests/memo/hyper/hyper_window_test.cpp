@@ -601,6 +601,31 @@ private slots:
         QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
     }
 
+    // The size box: off gives half the natural size, on again twice the scaled size.
+    void SizeBoxAndScaleBar() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QImage wide(40, 20, QImage::Format_RGB32);
+        wide.fill(Qt::yellow);
+        wide.save(kanvo_->Path("wide.bmp"), "BMP");
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        kanvo_->Prompts().File(kanvo_->Path("wide.bmp"));
+        QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        QLabel* slot = Child<QLabel>("Image1(0)");
+        const auto size = [slot] { return twips::GeometryInTwips(slot).size(); };
+        QVERIFY(qAbs(size().width() - 1215) < 15 && qAbs(size().height() - 608) < 15);
+        Child<QScrollBar>("HScroll1")->setValue(200);
+        QVERIFY(qAbs(size().width() - 2430) < 15 && qAbs(size().height() - 1215) < 15);
+        Child<QCheckBox>("Check1")->setChecked(false);
+        QCOMPARE(size(), QSize(300, 150));  // 600 x 300 natural, halved
+        QVERIFY(Child<QScrollBar>("HScroll1")->isHidden());
+        Child<QCheckBox>("Check1")->setChecked(true);
+        QVERIFY(qAbs(size().width() - 4860) < 30 && qAbs(size().height() - 2430) < 30);
+        QVERIFY(!Child<QScrollBar>("HScroll1")->isHidden());
+        QCOMPARE(kanvo_->Prompts().Records().size(), 1);  // the file dialog only
+    }
+
 private:
     // The drag events the form gets from a drag of `source` held at
     // `grabTwips`: over the source first, then on to `dropTwips` (form
