@@ -6,6 +6,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/window_channel.h"
+#include "memo/hyper/hyper_memos.h"
 #include "memo/list/memo_list.h"
 #include "memo/print/memo_printer.h"
 #include "memo/schedule_link/schedule_links.h"
@@ -25,7 +26,8 @@ int main(int argc, char* argv[]) {
 
     MainWindow window;
     // The features hook in before start-up, whose last step is the schedule check.
-    AttachSpecialMemos(&window);
+    const SpecialMemos memos = AttachSpecialMemos(&window);
+    new HyperMemos(&window, memos.opener, memos.toolbar);
     new ScheduleLinks(&window);
     AttachMemoList(&window);
     new MemoPrinter(&window);

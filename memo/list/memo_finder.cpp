@@ -33,7 +33,7 @@ MemoFinder::MemoFinder(MemoHost* host) : QObject(host->HostWidget()), host_(host
     menu.findNext->setEnabled(true);
     connect(menu.find, &QAction::triggered, this, &MemoFinder::Find);
     connect(menu.findNext, &QAction::triggered, this, &MemoFinder::FindNext);
-    host->Hooks().memoShown = [this] { nextSearchStart_ = 1; };
+    host->Hooks().memoShown.append([this] { nextSearchStart_ = 1; });
 }
 
 void MemoFinder::Tell(const QString& text) {

@@ -43,8 +43,7 @@ void MemoOpener::OpenSelectedMemo() {
             OpenFileReference(body, special::LookupKind::Registry);
             break;
         case special::OpenKind::Hyper:
-            // The hyper memo window comes with its own feature; until then
-            // the memo stays shown in the boxes.
+            if (host_->Hooks().openHyperMemo) host_->Hooks().openHyperMemo(title, body);
             break;
         case special::OpenKind::Schedule: {
             const QString stamp = grid->CellText(row, 1);
@@ -76,7 +75,7 @@ void MemoOpener::PlaySound(const QString& body) {
     }
 }
 
-void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind) {
+bool MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind) {
     const special::OpenCommandLookup lookup = [this, kind](const QString& extension) {
         if (lookup_) return lookup_(extension);
         return kind == special::LookupKind::Registry ? special::RegistryOpenCommand(extension)
@@ -86,11 +85,11 @@ void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind
         special::PlanFileReference(text, ProgramDir(), kind, lookup);
     switch (plan.kind) {
         case special::FileReferencePlan::Kind::Nothing:
-            return;
+            return false;
         case special::FileReferencePlan::Kind::Program: {
             const LaunchResult result = Start(plan.argv.first(), plan.argv.mid(1));
             if (!result.started) ReportLaunchFailure(plan.argv.first(), plan.commandLine, result);
-            return;
+            return true;
         }
         case special::FileReferencePlan::Kind::Document: {
             // The associated program would open with an error of its own;
@@ -98,15 +97,16 @@ void MemoOpener::OpenFileReference(const QString& text, special::LookupKind kind
             const QString path = QString(plan.path).replace(u'\\', u'/');
             if (const int error = special::MissingFileError(path)) {
                 Report(error, QStringLiteral("開こうとしたファイル: %1").arg(plan.path));
-                return;
+                return true;
             }
             QStringList argv = plan.argv;
             argv.last() = path;
             const LaunchResult result = Start(argv.first(), argv.mid(1));
             if (!result.started) ReportLaunchFailure(argv.first(), plan.commandLine, result);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void MemoOpener::StartSchedule(const QString& stamp) {

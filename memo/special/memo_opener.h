@@ -22,7 +22,9 @@ public:
     void OpenSelectedMemo();
 
     // Runs or opens what a text names, with the given association lookup.
-    void OpenFileReference(const QString& text, special::LookupKind kind);
+    // False when the text names nothing that could be opened (no "." or no
+    // program for its extension); a failed start is told here and is true.
+    bool OpenFileReference(const QString& text, special::LookupKind kind);
 
     // Tests see what would be started or played instead.
     using Starter = std::function<LaunchResult(const QString& program, const QStringList& args)>;

@@ -59,7 +59,7 @@ void MainWindow::LoadMemoIndex() {
 }
 
 void MainWindow::ShowSelectedMemo() {
-    if (hooks_.memoShown) hooks_.memoShown();
+    for (const auto& shown : hooks_.memoShown) shown();
     SetBoxText(bodyBox_, QString());
     SetBoxText(titleBox_, QString());
     if (index_->currentColumn() == 1) index_->setCurrentCell(index_->currentRow(), 0);

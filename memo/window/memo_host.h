@@ -64,8 +64,11 @@ struct MemoHooks {
     std::function<void()> openSelectedMemo;
     // Hyper memo editor window to close before a row click.
     std::function<void()> closeHyperEditor;
-    // ShowSelectedMemo loaded a memo: a search goes on from its start.
-    std::function<void()> memoShown;
+    // ShowSelectedMemo is about to put a memo into the boxes: a search goes
+    // on from its start, an outline view ends. Features add to the list.
+    QList<std::function<void()>> memoShown;
+    // Opening a "★" memo: shows it in the hyper memo window.
+    std::function<void(const QString& title, const QString& body)> openHyperMemo;
 };
 
 // What the features built on the main window (the toolbar, opening memos,

@@ -1,0 +1,104 @@
+#include "memo/hyper/hyper_memos.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+
+#include "common/platform/ui/twips.h"
+#include "memo/hyper/core/hyper_record.h"
+#include "memo/hyper/hyper_window.h"
+#include "memo/special/special_toolbar.h"
+#include "memo/window/edit_state.h"
+#include "memo/window/index_grid.h"
+#include "memo/window/main_menu.h"
+#include "memo/window/memo_host.h"
+
+namespace {
+constexpr int kHyperImage = 2;
+constexpr int kOutlineImage = 9;
+
+// The boxes hold lines ending in LF; memo text ends its lines with CR LF.
+QString BoxTextWithCrLf(const QPlainTextEdit* box) {
+    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+}  // namespace
+
+HyperMemos::HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolbar)
+    : QObject(host->HostWidget()), host_(host), opener_(opener) {
+    if (toolbar) {
+        toolbar->SetAction(kHyperImage, [this] {
+            if (outline_.level >= 2) {
+                ConvertOutline();
+            } else {
+                OpenNew();
+            }
+        });
+        toolbar->SetAction(kOutlineImage,
+                           [this, toolbar] { OutlineStepAction(toolbar->RightButtonDown()); });
+        if (QAction* item = host_->Menu().hyperMemo) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this,
+                    [toolbar] { toolbar->ToolbarAction(kHyperImage); });
+        }
+    }
+    host_->Hooks().openHyperMemo = [this](const QString& title, const QString& body) {
+        OpenForViewing(title, body);
+    };
+    host_->Hooks().closeHyperEditor = [this] { Close(); };
+    // A memo put into the boxes ends any outline view.
+    host_->Hooks().memoShown.append([this] { outline_.level = 1; });
+}
+
+HyperMemos::~HyperMemos() {
+    delete window_.data();
+}
+
+void HyperMemos::OpenForViewing(const QString& title, const QString& body) {
+    // The window starts afresh for every memo. A jump link opens the next
+    // memo from inside the old window's click, so that one goes later.
+    if (window_) {
+        window_->StopAnimations();
+        window_->hide();
+        window_->deleteLater();
+    }
+    window_ = new HyperWindow(host_, opener_);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->View(hyper::ParseHyperRecord(body, title));
+}
+
+void HyperMemos::OpenNew() {
+    if (window_) {
+        window_->StopAnimations();
+        window_->hide();
+        window_->deleteLater();
+    }
+    window_ = new HyperWindow(host_, opener_);
+    window_->EditNew();
+}
+
+void HyperMemos::Close() {
+    if (window_ && window_->isVisible()) window_->close();
+}
+
+void HyperMemos::OutlineStepAction(bool right) {
+    IndexGrid* grid = host_->Index();
+    const QString indexTitle = grid->CellText(grid->currentRow(), 0);
+    const hyper::OutlineStepResult step = hyper::OutlineStep(
+        outline_, right ? hyper::OutlineButton::Right : hyper::OutlineButton::Left,
+        host_->BodyBox()->toPlainText(), indexTitle);
+    if (!step.acted) return;
+    host_->BodyBox()->setPlainText(
+        QString(step.bodyText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    host_->TitleBox()->setPlainText(step.titleText);
+    // A view is for reading: it offers nothing to register.
+    if (step.nothingToSave) host_->Edit().SetFlag(EditState::Flag::Nothing);
+}
+
+void HyperMemos::ConvertOutline() {
+    const QRect box = twips::GeometryInTwips(host_->BodyBox());
+    const hyper::OutlineConversion converted =
+        hyper::ConvertOutlineToHyper(outline_, BoxTextWithCrLf(host_->BodyBox()),
+                                     host_->TitleBox()->toPlainText(), box.height(), box.width());
+    host_->BodyBox()->setPlainText(
+        QString(converted.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    host_->TitleBox()->setPlainText(converted.title);
+}

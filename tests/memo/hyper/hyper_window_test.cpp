@@ -1,0 +1,687 @@
+#include "memo/hyper/hyper_window.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include "common/codepage.h"
+#include "common/platform/ui/control_name.h"
+#include "memo/document/memo_document.h"
+#include "memo/hyper/core/hyper_record.h"
+#include "memo/hyper/hyper_memos.h"
+#include "memo/hyper/item_dialog.h"
+#include "memo/special/memo_opener.h"
+#include "memo/special/special_toolbar.h"
+#include "tests/memo/special/kanvo_fixture.h"
+
+namespace {
+
+struct Memo {
+    QString title;
+    QString body;  // lines separated by "\n"
+};
+
+QByteArray MemoFile(const QList<Memo>& memos) {
+    QString text;
+    int minute = 10;
+    for (const Memo& memo : memos) {
+        text +=
+            u"["_qs + memo.title + u"] 97/05/04 12:"_qs + QString::number(minute++) + u"\r\n"_qs;
+        text += QString(memo.body).replace(u"\n"_qs, u"\r\n"_qs) + u"\r\n"_qs;
+    }
+    return cp932::Encode(text);
+}
+
+QByteArray Bitmap(QColor colour, QSize size = QSize(4, 4)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// Twips go through whole pixels (15 twips each here).
+bool NearTwips(const QRect& actual, const QRect& expected) {
+    const auto near = [](int a, int b) { return qAbs(a - b) < 15; };
+    return near(actual.left(), expected.left()) && near(actual.top(), expected.top()) &&
+           near(actual.width(), expected.width()) && near(actual.height(), expected.height());
+}
+
+}  // namespace
+
+class HyperWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        kanvo_ = std::make_unique<KanvoFixture>();
+        started_.clear();
+    }
+    void cleanup() {
+        hyper_ = nullptr;
+        kanvo_.reset();
+    }
+
+    void ShowsTheRecordWithoutChangingTheMemo() {
+        const QString body =
+            u"本文です\n"
+            "<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
+            "<POP> 1440, 120,ＭＳ ゴシック, 12BU,FF0000,目次\n"
+            "メモです\n"
+            "<POP> 600, 2010,ＭＳ 明朝, 9.75I,FF,赤, 字\n"
+            "+2\n"
+            "<PIC> 300, 4005, 900, 1200,pic.bmp\n"_qs;
+        const QByteArray file = MemoFile({{u"★ハイパー"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        kanvo_->Write("pic.bmp", Bitmap(Qt::red));
+        Start();
+        DoubleClickRow(0);
+
+        HyperWindow* form = Form();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), u"ハイパー"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        // Every control of the window, by name.
+        QStringList names{"Label1",   "Picture1", "Command1", "Command2", "Command4",
+                          "Command5", "Command6", "Label3",   "Check1",   "HScroll1"};
+        for (int i = 0; i < 15; ++i) {
+            for (const char* array : {"Label2", "Image1", "Picture2", "Timer1"}) {
+                names << ControlArrayName(array, i);
+            }
+        }
+        for (const QString& name : names) {
+            QVERIFY2(form->findChild<QObject*>(name), qPrintable(name));
+        }
+
+        // The header's 7995 x 4275 text area; the window leaves the control column out.
+        QVERIFY(NearTwips(window_frame::OuterTwips(form),
+                          QRect(window_frame::OuterTwips(form).topLeft(), QSize(8095, 4675))));
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Label1")), QRect(0, 0, 7995, 4275));
+        QCOMPARE(Child<QLabel>("Label1")->text(), u"本文です\n"_qs);
+        QCOMPARE(Child<QLabel>("Label1")->font().family(), u"ＭＳ 明朝"_qs);
+
+        QLabel* first = Child<QLabel>("Label2(0)");
+        QCOMPARE(first->text(), u"目次"_qs);
+        QCOMPARE(twips::GeometryInTwips(first).topLeft(), QPoint(120, 1440));
+        QCOMPARE(first->font().family(), u"ＭＳ ゴシック"_qs);
+        QCOMPARE(first->font().pointSizeF(), 12.0);
+        QVERIFY(first->font().bold() && first->font().underline() && !first->font().italic());
+        QCOMPARE(first->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(first->cursor().shape(), Qt::PointingHandCursor);
+
+        QLabel* second = Child<QLabel>("Label2(1)");
+        QCOMPARE(second->text(), u"赤, 字"_qs);
+        QCOMPARE(second->font().pointSizeF(), 9.75);
+        QVERIFY(second->font().italic() && !second->font().underline() && !second->font().bold());
+        QCOMPARE(second->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        QLabel* picture = Child<QLabel>("Image1(0)");
+        QCOMPARE(twips::GeometryInTwips(picture), QRect(4005, 300, 1200, 900));
+        QVERIFY(!picture->pixmap().isNull());
+        QCOMPARE(picture->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(picture->cursor().shape(), Qt::ArrowCursor);  // no link
+
+        // The next free marker and slot wait beside the text.
+        QVERIFY(
+            NearTwips(twips::GeometryInTwips(Child<QLabel>("Label2(2)")),
+                      QRect(8095, 1440, twips::GeometryInTwips(Child<QLabel>("Label2(2)")).width(),
+                            twips::GeometryInTwips(Child<QLabel>("Label2(2)")).height())));
+        QVERIFY(NearTwips(twips::GeometryInTwips(Child<QLabel>("Image1(1)")),
+                          QRect(8095, 2760, 1215, 1215)));
+        QCOMPARE(Child<QLabel>("Label3")->text(), u"2"_qs);
+        QVERIFY(Child<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(Child<QScrollBar>("HScroll1")->value(), 100);
+
+        // The main window waits as an icon; the memo is as it was.
+        QVERIFY(kanvo_->Window()->isMinimized());
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+
+        // Registering while only viewing writes nothing: it closes.
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!kanvo_->Window()->isMinimized());
+        QVERIFY(kanvo_->Window()->isVisible());
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    // Row 3 holds the links; rows 2 and 5 are hyper memos of their own.
+    void LinksOfMarkersAndPictures_data() {
+        QTest::addColumn<int>("control");           // marker i, or 100 + picture slot i
+        QTest::addColumn<int>("row");               // current row afterwards
+        QTest::addColumn<QString>("title");         // window title afterwards; empty: closed
+        QTest::addColumn<QStringList>("messages");  // "text|title"
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("note on a marker: its caption is the title")
+            << 0 << 3 << u"三"_qs << QStringList{u"会議は三階|目次"_qs} << QStringList{};
+        QTest::newRow("+2 from row 3 opens row 5")
+            << 1 << 5 << u"五"_qs << QStringList{} << QStringList{};
+        QTest::newRow("-1 from row 3 opens row 2")
+            << 2 << 2 << u"二"_qs << QStringList{} << QStringList{};
+        QTest::newRow("a jump past the index is told")
+            << 3 << 3 << u"三"_qs
+            << QStringList{u"リンク先のメモがありません。\n9行下のメモは目次の範囲の外です。|Kanvo"_qs}
+            << QStringList{};
+        QTest::newRow("+0 in the user's own file only closes")
+            << 4 << 3 << QString() << QStringList{} << QStringList{};
+        QTest::newRow("command: a program with its arguments")
+            << 5 << 3 << u"三"_qs << QStringList{} << QStringList{"tool.exe", "-x", "a b"};
+        QTest::newRow("command naming nothing that can open is told")
+            << 6 << 3 << u"三"_qs
+            << QStringList{u"リンク先「readme」を開けません。\nファイル名に拡張子がないか、拡張子に対応するプログラムが登録されていません。|Kanvo"_qs}
+            << QStringList{};
+        QTest::newRow("note on a picture: the program's title")
+            << 100 << 3 << u"三"_qs << QStringList{u"写真の説明|Kanvo"_qs} << QStringList{};
+        QTest::newRow("a jump onto a plain memo closes the window")
+            << 101 << 4 << QString() << QStringList{} << QStringList{};
+    }
+    void LinksOfMarkersAndPictures() {
+        QFETCH(int, control);
+        QFETCH(int, row);
+        QFETCH(QString, title);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, started);
+        const QString links =
+            u"項目\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+            "<POP> 0, 0,ＭＳ 明朝, 12,0,目次\n会議は三階\n"
+            "<POP> 300, 0,ＭＳ 明朝, 12,0,次\n+2\n"
+            "<POP> 600, 0,ＭＳ 明朝, 12,0,前\n-1\n"
+            "<POP> 900, 0,ＭＳ 明朝, 12,0,遠く\n+9 先\n"
+            "<POP> 1200, 0,ＭＳ 明朝, 12,0,閉じる\n+0\n"
+            "<POP> 1500, 0,ＭＳ 明朝, 12,0,道具\n*tool.exe -x \"a b\"\n"
+            "<POP> 1800, 0,ＭＳ 明朝, 12,0,説明\n*readme\n"
+            "<PIC> 0, 3000, 600, 600,none.bmp\n写真の説明\n"
+            "<PIC> 900, 3000, 600, 600,none.bmp\n+1"_qs;
+        const QString plainHyper = u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs;
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"零"_qs, u"a"_qs},
+                                             {u"一"_qs, u"b"_qs},
+                                             {u"★二"_qs, plainHyper},
+                                             {u"★三"_qs, links},
+                                             {u"四"_qs, u"c"_qs},
+                                             {u"★五"_qs, plainHyper}}));
+        kanvo_->Write("none.bmp", Bitmap(Qt::green));
+        Start();
+        DoubleClickRow(3);
+        QCOMPARE(Form()->windowTitle(), u"三"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+
+        QWidget* target = control >= 100 ? Child<QWidget>(ControlArrayName("Image1", control - 100))
+                                         : Child<QWidget>(ControlArrayName("Label2", control));
+        QTest::mouseClick(target, Qt::LeftButton);
+
+        QCOMPARE(kanvo_->Window()->Index()->currentRow(), row);
+        if (title.isEmpty()) {
+            QVERIFY(!Form() || !Form()->isVisible());
+            QVERIFY(!kanvo_->Window()->isMinimized());
+        } else {
+            QVERIFY(Form()->isVisible());
+            QCOMPARE(Form()->windowTitle(), title);
+        }
+        QStringList seen;
+        for (const PromptRecord& record : kanvo_->Prompts().Records()) {
+            seen << record.text + u'|' + record.title;
+        }
+        QCOMPARE(seen, messages);
+        QCOMPARE(started_, started);
+    }
+
+    void CloseLinkLeavesHelp() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("KanvoHLP.KVN", MemoFile({{u"★目次"_qs,
+                                                 u"使い方\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                                 "<POP> 0, 0,ＭＳ 明朝, 12,0,戻る\n+0"_qs}}));
+        Start();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        QVERIFY(kanvo_->Window()->Document().HelpShown());
+        QVERIFY(Form()->isVisible());
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QVERIFY(!kanvo_->Window()->Document().HelpShown());
+        QCOMPARE(QFileInfo(kanvo_->Window()->Document().Path()).fileName(), u"KANVO.KVN"_qs);
+        QCOMPARE(kanvo_->Cell(0, 0), u"買い物"_qs);
+        QVERIFY(!Form()->isVisible());
+        QVERIFY(!kanvo_->Window()->isMinimized());
+    }
+
+    void AnimationsCycleOnTheirTimer_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QList<int>>("frames");  // files made, numbered
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<bool>("natural");
+        QTest::newRow("five frames, the fifth registered")
+            << u"<MOV> 0, 0, 600, 600,f5.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
+            << QList<int>{1, 2, 3, 4, 5, 1, 2} << false;
+        QTest::newRow("the third registered")
+            << u"<MOV> 0, 0, 600, 600,f3.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
+            << QList<int>{1, 2, 3, 1, 2} << false;
+        QTest::newRow("frame 0 starts the loop, natural size")
+            << u"<MOV> 0, 0, 1, 1,f2.bmp, 20"_qs << QList<int>{0, 1, 2} << QList<int>{0, 1, 2, 0}
+            << true;
+    }
+    void AnimationsCycleOnTheirTimer() {
+        QFETCH(QString, item);
+        QFETCH(QList<int>, frames);
+        QFETCH(QList<int>, shown);
+        QFETCH(bool, natural);
+        const auto colour = [](int frame) { return QColor(40 * frame, 255 - 40 * frame, 7); };
+        for (int frame : frames) {
+            kanvo_->Write(QStringLiteral("f%1.bmp").arg(frame), Bitmap(colour(frame)));
+        }
+        kanvo_->Write("KANVO.KVN",
+                      MemoFile({{u"★動く"_qs, u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs + item}}));
+        Start();
+        DoubleClickRow(0);
+        QTimer* timer = Child<QTimer>("Timer1(0)");
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 20);
+        QVERIFY(!Child<QTimer>("Timer1(1)")->isActive());
+        QLabel* box = Child<QLabel>(natural ? "Picture2(0)" : "Image1(0)");
+        QCOMPARE(Child<QLabel>("Picture2(0)")->isVisible(), natural);
+        QCOMPARE(Child<QLabel>("Image1(0)")->isVisible(), !natural);
+
+        QList<QColor> seen;
+        connect(timer, &QTimer::timeout, box, [&] {
+            if (seen.size() < shown.size()) seen << box->pixmap().toImage().pixelColor(0, 0);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), shown.size(), 5000);
+        QList<QColor> expected;
+        for (int frame : shown) expected << colour(frame);
+        QCOMPARE(seen, expected);
+        if (natural) QCOMPARE(twips::GeometryInTwips(box).size(), QSize(60, 60));
+
+        Form()->close();
+        QVERIFY(!timer->isActive());
+    }
+
+    void PicturesThatCannotBeReadAreTold() {
+        kanvo_->Write("empty.bmp", QByteArray());
+        kanvo_->Write("text.bmp", "not a picture at all");
+        kanvo_->Write("cut.bmp", Bitmap(Qt::blue, QSize(64, 64)).left(40));
+        const QByteArray file = MemoFile({{u"★壊れ"_qs,
+                                           u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                           "<PIC> 0, 0, 600, 600,missing.bmp\n注\n"
+                                           "<PIC> 0, 900, 600, 600,empty.bmp\n"
+                                           "<PIC> 0, 1800, 600, 600,text.bmp\n"
+                                           "<PIC> 0, 2700, 600, 600,cut.bmp\n"
+                                           "<MOV> 900, 0, 600, 600,gone9.bmp\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の画像を読み込めませんでした。\nmissing.bmp\nempty.bmp\n"
+                             "text.bmp\ncut.bmp"_qs});
+        // Each slot keeps its place, size and link.
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(2)")), QRect(1800, 0, 600, 600));
+        QCOMPARE(Child<QLabel>("Image1(0)")->cursor().shape(), Qt::PointingHandCursor);
+        kanvo_->Prompts().Clear();
+        QTest::mouseClick(Child<QWidget>("Image1(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"注"_qs});
+        // An animation without any frame file shows nothing and says nothing.
+        kanvo_->Prompts().Clear();
+        QTest::qWait(1200);
+        QVERIFY(Child<QLabel>("Image1(4)")->pixmap().isNull());
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    void ExtraItemsAreToldOnce() {
+        QString body = u"多い\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs;
+        for (int i = 0; i < 17; ++i) {
+            body += QStringLiteral("<POP> %1, 0,ＭＳ 明朝, 12,0,m%2\n\n").arg(i * 15).arg(i);
+        }
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★多い"_qs, body}}));
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(Form()->MarkerCount(), 15);
+        QCOMPARE(Child<QLabel>("Label2(14)")->text(), u"m14"_qs);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 1);
+        QVERIFY(kanvo_->Prompts().Texts().first().contains(u"16個目からは表示されません"_qs));
+    }
+
+    // A new hyper memo: a marker and a picture dragged onto the text, each
+    // registered through the item dialog, the record written into the
+    // boxes, then into the memo file, and shown again from there.
+    void NewHyperMemoByDragging() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QImage wide(8, 4, QImage::Format_RGB32);
+        wide.fill(Qt::yellow);
+        wide.save(kanvo_->Path("wide.bmp"), "BMP");
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Window()->BodyBox()->resize(twips::ToPixels(5235), twips::ToPixels(3255));
+        kanvo_->Type(u"リンク"_qs, u"一行目\n二行目"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+
+        HyperWindow* form = Form();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), u"Hyper Note"_qs);
+        QVERIFY(!kanvo_->Window()->isMinimized());
+        QVERIFY(NearTwips(window_frame::OuterTwips(form),
+                          QRect(window_frame::OuterTwips(form).topLeft(), QSize(7435, 4900))));
+        QVERIFY(
+            NearTwips(twips::GeometryInTwips(Child<QLabel>("Label1")), QRect(0, 0, 5235, 3205)));
+        QCOMPARE(Child<QLabel>("Label1")->text(), u"一行目\n二行目"_qs);
+        QLabel* marker = Child<QLabel>("Label2(0)");
+        QVERIFY(NearTwips(twips::GeometryInTwips(marker),
+                          QRect(5335, 1440, twips::GeometryInTwips(marker).width(),
+                                twips::GeometryInTwips(marker).height())));
+
+        // The marker held 30 twips into it lands with that point under the drop.
+        DragAndDrop(marker, QPoint(30, 30), QPoint(1500, 900));
+        QCOMPARE(twips::GeometryInTwips(marker).topLeft(), QPoint(1470, 870));
+        ItemDialog* dialog = form->Dialog();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), u"文字列"_qs);
+        QCOMPARE(DialogChild<QPushButton>("Command1")->text(), u"登   録"_qs);
+        DialogChild<QLineEdit>("Text1")->setText(u"会議"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"三階の\n会議室"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(form->MarkerCount(), 1);
+
+        // A picture from a file, sized by the scale bar, dragged onto the text.
+        kanvo_->Prompts().File(kanvo_->Path("wide.bmp"));
+        QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        QLabel* slot = Child<QLabel>("Image1(0)");
+        QVERIFY(NearTwips(twips::GeometryInTwips(slot),
+                          QRect(twips::GeometryInTwips(slot).topLeft(), QSize(1215, 608))));
+        DragAndDrop(slot, QPoint(15, 15), QPoint(3015, 315));
+        QCOMPARE(twips::GeometryInTwips(slot).topLeft(), QPoint(3000, 300));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), u"画像ﾌｧｲﾙ"_qs);
+        QVERIFY(DialogChild<QCheckBox>("Check1")->isHidden());
+        DialogChild<QRadioButton>("Option2")->setChecked(true);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"tool.exe"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(form->PictureCount(), 1);
+        QCOMPARE(Child<QLabel>("Label3")->text(), u"2"_qs);
+
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★リンク"_qs);
+        const QString body = kanvo_->Window()->BodyBox()->toPlainText();
+        QVERIFY(body.startsWith(u"一行目\n二行目\n<LNK> 3205, 5235,"_qs));
+        const hyper::HyperRecord record = hyper::ParseHyperRecord(body, u"★リンク"_qs);
+        QCOMPARE(record.failures.size(), 0);
+        QCOMPARE(record.MarkerCount(), 1);
+        QCOMPARE(record.markers[0].caption, u"会議"_qs);
+        QCOMPARE(record.markers[0].link, u"三階の\n会議室"_qs);
+        QCOMPARE(QPoint(record.markers[0].left, record.markers[0].top), QPoint(1470, 870));
+        QCOMPARE(record.PictureCount(), 1);
+        QCOMPARE(record.pictures[0].link, u"*tool.exe"_qs);
+        QCOMPARE(record.pictures[0].file, kanvo_->Path("wide.bmp"));
+
+        QCOMPARE(kanvo_->Window()->RegisterMemo(), RegisterResult::Registered);
+        QVERIFY(cp932::Decode(kanvo_->Read("KANVO.KVN")).contains(u"<POP> 870, 1470,"_qs));
+        const int row = kanvo_->Cell(0, 0) == u"★リンク"_qs ? 0 : 1;
+        DoubleClickRow(row);
+        QCOMPARE(Form()->windowTitle(), u"リンク"_qs);
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Label2(0)")).topLeft(), QPoint(1470, 870));
+        QVERIFY(NearTwips(twips::GeometryInTwips(Child<QLabel>("Image1(0)")),
+                          QRect(3000, 300, 1215, 608)));
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Records().last().title, u"会議"_qs);
+    }
+
+    void AppendModeAddsToTheBody() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★追記"_qs,
+                                              u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                              "<POP> 0, 0,ＭＳ 明朝, 12,0,前\n注\n"_qs}}));
+        Start();
+        DoubleClickRow(0);
+        HyperWindow* form = Form();
+        kanvo_->Prompts().Input(u"足す"_qs);
+        QTest::mouseClick(Child<QPushButton>("Command5"), Qt::LeftButton);
+        QVERIFY(form->AppendMode());
+        QVERIFY(!form->ViewMode());
+        QLabel* marker = Child<QLabel>("Label2(1)");
+        QCOMPARE(marker->text(), u"足す"_qs);
+        DragAndDrop(marker, QPoint(0, 0), QPoint(600, 450));
+        QCOMPARE(DialogChild<QPushButton>("Command1")->text(), u"追　加"_qs);
+        QCOMPARE(DialogChild<QLineEdit>("Text1")->text(), u"足す"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"+0"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        const QString body = kanvo_->Window()->BodyBox()->toPlainText();
+        QVERIFY2(
+            body.endsWith(u"注\n<POP> 450, 600,"_qs + marker->font().family() + u", "_qs +
+                          QString::number(marker->font().pointSizeF()) + u"U,FF0000,足す\n+0\n"_qs),
+            qPrintable(body));
+        // The registered marker keeps answering clicks: it is registered again.
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QVERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLineEdit>("Text1")->text(), u"前"_qs);
+        form->Dialog()->reject();
+        // Appending closes with the register button and writes nothing more.
+        QTest::mouseClick(Child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), body);
+        QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★追記"_qs);
+    }
+
+    void ItemDialogRefusesBracketsAndMovedPictures() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        // A picture dropped before any file was chosen.
+        DragAndDrop(Child<QLabel>("Image1(0)"), QPoint(0, 0), QPoint(300, 300));
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"登録した画像は移動できません"_qs});
+        QVERIFY(!Form()->Dialog()->isVisible());
+        // A link holding "<" would break the record: refused, the dialog stays.
+        kanvo_->Prompts().Clear();
+        DragAndDrop(Child<QLabel>("Label2(0)"), QPoint(0, 0), QPoint(600, 600));
+        DialogChild<QLineEdit>("Text1")->setText(u"a"_qs);
+        DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"x<y"_qs);
+        QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{hyper::kBracketInLinkMessage.toString()});
+        QVERIFY(Form()->Dialog()->isVisible());
+        QCOMPARE(Form()->MarkerCount(), 0);
+        // Cancel stores nothing.
+        QTest::mouseClick(DialogChild<QPushButton>("Command2"), Qt::LeftButton);
+        QVERIFY(!Form()->Dialog()->isVisible());
+        QCOMPARE(Form()->MarkerCount(), 0);
+        // The scale bar before any picture.
+        kanvo_->Prompts().Clear();
+        Child<QScrollBar>("HScroll1")->setValue(120);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"画像を取り込んでからサイズを変更してください"_qs});
+    }
+
+    // Toolbar image 9 folds the body; image 2 turns the view into a hyper memo.
+    void OutlineViewAndConversion() {
+        const QString body = u"親1\n　子a\n　子b\n親2\n　子c\n　　孫\n　子d"_qs;
+        const QByteArray file = MemoFile({{u"木"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        kanvo_->SelectRow(0);
+        QPlainTextEdit* bodyBox = kanvo_->Window()->BodyBox();
+        QPlainTextEdit* titleBox = kanvo_->Window()->TitleBox();
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        QCOMPARE(bodyBox->toPlainText(), u"親1 ▼\n親2 ▼\n"_qs);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 1"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        QCOMPARE(bodyBox->toPlainText(), u"親1\n　子a\n　子b\n親2\n　子c ▼\n　子d"_qs);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 2"_qs);
+        // Right: one level back.
+        hyper_->OutlineStepAction(true);
+        QCOMPARE(titleBox->toPlainText(), u"木 - 1"_qs);
+
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        QVERIFY(!Form() || !Form()->isVisible());
+        QCOMPARE(titleBox->toPlainText(), u"★木 - 1"_qs);
+        const hyper::HyperRecord record =
+            hyper::ParseHyperRecord(bodyBox->toPlainText(), titleBox->toPlainText());
+        QCOMPARE(record.memoText, u"親1 ▼\n親2 ▼\n"_qs);
+        QCOMPARE(record.MarkerCount(), 2);
+        QCOMPARE(record.markers[0].top, 0.0);
+        QCOMPARE(record.markers[1].top, 240.0);
+        QCOMPARE(record.markers[0].link, u"子a\n子b"_qs);
+        QCOMPARE(record.markers[1].link, u"子c\n　孫\n子d"_qs);
+        QCOMPARE(hyper_->Outline().level, 1);
+        // The folded memo in the file is as it was.
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+
+        // Showing a memo ends a view: the next right click does nothing.
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        kanvo_->SelectRow(0);
+        QCOMPARE(hyper_->Outline().level, 1);
+        hyper_->OutlineStepAction(true);
+        QCOMPARE(bodyBox->toPlainText(), body);
+    }
+
+    // The shipped help file opens on its table of contents, whose markers
+    // lead to the help memos and back out of help.
+    void ShippedHelpTableOfContents() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QFile shipped(QCoreApplication::applicationDirPath() + u"/data/KanvoHLP.KVN"_qs);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        kanvo_->Write("KanvoHLP.KVN", shipped.readAll());
+        Start();
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+        QCOMPARE(Form()->MarkerCount(), 15);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        const int rows = kanvo_->Rows();
+        for (int i = 0; i < 14; ++i) {
+            const hyper::LinkAction link = hyper::ClassifyLink(Form()->LinkTable()[i]);
+            QCOMPARE(link.kind, hyper::LinkKind::Forward);
+            QVERIFY(link.rows < rows);
+            // The marker names the memo it opens.
+            const QString caption = Child<QLabel>(ControlArrayName("Label2", i))->text();
+            const QString title = kanvo_->Cell(link.rows, 0);
+            QVERIFY2(title.contains(caption.left(2)), qPrintable(caption + u" -> "_qs + title));
+        }
+        QTest::mouseClick(Child<QWidget>("Label2(11)"), Qt::LeftButton);
+        QCOMPARE(Form()->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Records().last().title, u"印とは？"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(2)"), Qt::LeftButton);
+        QCOMPARE(Form()->windowTitle(), u"目次"_qs);
+        QTest::mouseClick(Child<QWidget>("Label2(14)"), Qt::LeftButton);
+        QVERIFY(!Form()->isVisible());
+        QVERIFY(!kanvo_->Window()->Document().HelpShown());
+        QCOMPARE(kanvo_->Cell(0, 0), u"買い物"_qs);
+    }
+
+    // Steps of the record that cannot be read are told; the rest is shown.
+    void RecordFaultsAreTold_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");  // what the text area shows
+        QTest::newRow("no record") << u"本文だけ\n"_qs
+                                   << u"ハイパーメモの記録を一部読めませんでした。\n"
+                                      "「<LNK>」で始まる記録がありません（本文だけを表示します）"_qs
+                                   << u"本文だけ\n"_qs;
+        QTest::newRow("a marker line cut short")
+            << u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n<POP> 120\n注\n"_qs
+            << u"ハイパーメモの記録を一部読めませんでした。\n印 1: 「左端」から後がありません"_qs
+            << u"本文\n"_qs;
+    }
+    void RecordFaultsAreTold() {
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        const QByteArray file = MemoFile({{u"★欠け"_qs, body}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QVERIFY(Form()->isVisible());
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{message});
+        QCOMPARE(Child<QLabel>("Label1")->text(), text);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    // The size box: off gives half the natural size, on again twice the scaled size.
+    void SizeBoxAndScaleBar() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        QImage wide(40, 20, QImage::Format_RGB32);
+        wide.fill(Qt::yellow);
+        wide.save(kanvo_->Path("wide.bmp"), "BMP");
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        kanvo_->Prompts().File(kanvo_->Path("wide.bmp"));
+        QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        QLabel* slot = Child<QLabel>("Image1(0)");
+        const auto size = [slot] { return twips::GeometryInTwips(slot).size(); };
+        QVERIFY(qAbs(size().width() - 1215) < 15 && qAbs(size().height() - 608) < 15);
+        Child<QScrollBar>("HScroll1")->setValue(200);
+        QVERIFY(qAbs(size().width() - 2430) < 15 && qAbs(size().height() - 1215) < 15);
+        Child<QCheckBox>("Check1")->setChecked(false);
+        QCOMPARE(size(), QSize(300, 150));  // 600 x 300 natural, halved
+        QVERIFY(Child<QScrollBar>("HScroll1")->isHidden());
+        Child<QCheckBox>("Check1")->setChecked(true);
+        QVERIFY(qAbs(size().width() - 4860) < 30 && qAbs(size().height() - 2430) < 30);
+        QVERIFY(!Child<QScrollBar>("HScroll1")->isHidden());
+        QCOMPARE(kanvo_->Prompts().Records().size(), 1);  // the file dialog only
+    }
+
+private:
+    // The drag events the form gets from a drag of `source` held at
+    // `grabTwips`: over the source first, then on to `dropTwips` (form
+    // coordinates), dropped there.
+    void DragAndDrop(QLabel* source, QPoint grabTwips, QPoint dropTwips) {
+        QWidget* form = Form();
+        const QPoint grab(twips::ToPixels(grabTwips.x()), twips::ToPixels(grabTwips.y()));
+        const QPoint drop(twips::ToPixels(dropTwips.x()), twips::ToPixels(dropTwips.y()));
+        const QPoint start = source->mapTo(form, grab);
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-kanvo-hyper-item"),
+                     source->objectName().toUtf8());
+        QDragEnterEvent enter(start, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move((start + drop) / 2, Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(form, &move);
+        QDropEvent dropped(drop, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &dropped);
+    }
+    template <typename T>
+    T* DialogChild(const QString& name) const {
+        T* child = Form()->Dialog()->findChild<T*>(name);
+        if (!child) qFatal("no %s", qPrintable(name));
+        return child;
+    }
+
+    void Start() {
+        kanvo_->Start();
+        MemoOpener* opener = kanvo_->Memos().opener;
+        opener->SetStarterForTesting([this](const QString& program, const QStringList& args) {
+            started_ << program << args;
+            return LaunchResult{true, program, {}};
+        });
+        opener->SetLookupForTesting([](const QString&) { return QString(); });
+        hyper_ = new HyperMemos(kanvo_->Window(), opener, kanvo_->Memos().toolbar);
+    }
+    void DoubleClickRow(int row) {
+        IndexGrid* grid = kanvo_->Window()->Index();
+        kanvo_->Window()->SelectRow(row, 1);
+        const QRect cell = grid->visualItemRect(grid->item(row, 0));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    HyperWindow* Form() const { return hyper_->Window(); }
+    template <typename T>
+    T* Child(const QString& name) const {
+        T* child = Form()->findChild<T*>(name);
+        if (!child) qFatal("no %s", qPrintable(name));
+        return child;
+    }
+
+    std::unique_ptr<KanvoFixture> kanvo_;
+    HyperMemos* hyper_ = nullptr;
+    QStringList started_;
+};
+
+QTEST_MAIN(HyperWindowTest)
+#include "hyper_window_test.moc"
