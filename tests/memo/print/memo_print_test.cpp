@@ -172,7 +172,8 @@ void MemoPrintTest::drawingPrintsItsPixelsAtTheirPlace() {
         for (int x = 40; x < 50; ++x) drawing.setPixel(x, y, qRgb(0, 0, 255));
     drawing.setPixel(55, 25, qRgb(0, 255, 0));
     f.Window()->SetDrawingDisplay(true);
-    f.Window()->Drawing().box->SetPicture(drawing);
+    DrawingBox* box = f.Window()->Drawing().box;
+    box->SetPicture(drawing);
     f.Type(QStringLiteral("≡手書き"), f.Path(QStringLiteral("97051001.BMP")));
     PdfTarget pdf(f.Path(QStringLiteral("drawing.pdf")));
 
