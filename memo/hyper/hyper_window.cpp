@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
@@ -25,7 +26,9 @@
 #include "memo/document/memo_document.h"
 #include "memo/hyper/core/frame_names.h"
 #include "memo/hyper/core/record_number.h"
+#include "memo/hyper/hyper_print_dialog.h"
 #include "memo/hyper/item_dialog.h"
+#include "memo/print/hyper_page.h"
 #include "memo/special/memo_opener.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/memo_host.h"
@@ -69,6 +72,24 @@ QImage ReadPicture(const QString& file) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
+}
+
+// A marker as the record writes it: place, font, colour and caption.
+hyper::LabelItem MarkerItem(const QLabel* marker) {
+    const QRect at = twips::GeometryInTwips(marker);
+    hyper::LabelItem item;
+    item.top = at.top();
+    item.left = at.left();
+    const QFont font = marker->font();
+    item.fontName = font.family();
+    item.fontSize = font.pointSizeF();
+    item.bold = font.bold();
+    item.underline = font.underline();
+    item.italic = font.italic();
+    item.strike = font.strikeOut();
+    item.colour = vbcolor::FromColor(marker->palette().color(QPalette::WindowText));
+    item.caption = marker->text();
+    return item;
 }
 
 int ClampTwips(double value) {
@@ -160,6 +181,7 @@ void HyperWindow::BuildControls() {
     textArea_->setTextFormat(Qt::PlainText);
     SetColours(textArea_, 0, kTextAreaColour);
     twips::Place(textArea_, 0, 0, int(hyper::kDesignTextWidth), int(hyper::kDesignTextHeight));
+    textArea_->installEventFilter(this);
 
     for (int i = 0; i < hyper::kSlotCount; ++i) {
         QLabel* slot = new QLabel(this);
@@ -354,6 +376,7 @@ void HyperWindow::ApplyPicture(int slot, const hyper::PictureItem& item, QString
     twips::Place(picture, ClampTwips(item.left), ClampTwips(item.top), ClampTwips(item.width),
                  ClampTwips(item.height));
     picture->clear();
+    pictureFiles_[slot] = item.file;
     if (item.kind == hyper::PictureKind::Animation) {
         animationFiles_[slot] = item.file;
         frameCounters_[slot] = 0;
@@ -410,6 +433,10 @@ void HyperWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool HyperWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textArea_ && event->type() == QEvent::MouseButtonDblClick) {
+        PrintShown();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && AutoDrag(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -782,18 +809,7 @@ void HyperWindow::RegisterItem(const QString& itemText, const QString& link, boo
     if (dialog_->CurrentMode() == ItemDialog::Mode::Label) {
         if (markerCount_ >= hyper::kSlotCount) return;
         QLabel* marker = markers_[markerCount_];
-        const QRect at = twips::GeometryInTwips(marker);
-        hyper::LabelItem item;
-        item.top = at.top();
-        item.left = at.left();
-        const QFont font = marker->font();
-        item.fontName = font.family();
-        item.fontSize = font.pointSizeF();
-        item.bold = font.bold();
-        item.underline = font.underline();
-        item.italic = font.italic();
-        item.strike = font.strikeOut();
-        item.colour = vbcolor::FromColor(marker->palette().color(QPalette::WindowText));
+        hyper::LabelItem item = MarkerItem(marker);
         item.caption = itemText;
         const hyper::ItemEntry entry{hyper::ComposeLabelItemLine(item), link};
         markerEntries_[markerCount_] = entry;
@@ -814,6 +830,7 @@ void HyperWindow::RegisterItem(const QString& itemText, const QString& link, boo
             at.left(), at.height(), at.width(), sizeBox_->isChecked(), itemText),
         link};
     pictureEntries_[pictureCount_] = entry;
+    pictureFiles_[pictureCount_] = itemText;
     if (appendMode_) AppendToBody(entry);
     links_[hyper::kSlotCount + pictureCount_] = link;
     SetAutoDrag(slot, false);
@@ -853,4 +870,65 @@ void HyperWindow::Register() {
     body->setPlainText(QString(memo.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     host_->TitleBox()->setPlainText(memo.title);
     close();
+}
+
+hyper::HyperRecord HyperWindow::ShownRecord() const {
+    hyper::HyperRecord record;
+    record.windowTitle = windowTitle();
+    record.memoText = textArea_->text();
+    record.hasRecord = true;
+    record.header.width = textWidth_;
+    record.header.height = textHeight_;
+    record.header.fontName = textArea_->font().family();
+    record.header.fontSize = textArea_->font().pointSizeF();
+    for (int i = 0; i < markerCount_; ++i) {
+        hyper::LabelItem item = MarkerItem(markers_[i]);
+        item.link = links_[i];
+        record.markers << item;
+    }
+    for (int i = 0; i < pictureCount_; ++i) {
+        hyper::PictureItem item;
+        item.file = pictureFiles_[i];
+        item.link = links_[hyper::kSlotCount + i];
+        if (naturalSize_[i]) {
+            const QRect at = twips::GeometryInTwips(natural_[i]);
+            item.kind = hyper::PictureKind::Animation;
+            item.top = at.top();
+            item.left = at.left();
+            item.width = item.height = hyper::kNaturalSizeMark;
+        } else {
+            const QRect at = twips::GeometryInTwips(slots_[i]);
+            item.top = at.top();
+            item.left = at.left();
+            item.width = at.width();
+            item.height = at.height();
+        }
+        record.pictures << item;
+    }
+    return record;
+}
+
+void HyperWindow::PrintShown() {
+    const std::optional<hyper::HyperPrintOptions> options = HyperPrintDialog::Ask(this);
+    update();
+    if (!options) return;
+    hyper_page::HyperPrintJob job;
+    job.record = ShownRecord();
+    job.window = window_frame::OuterTwips(this).size();
+    job.caption = windowTitle();
+    job.options = *options;
+    job.twipsPerPixel = twips::TwipsPerPixel();
+    // Each slot prints the picture it shows (an animation its frame of the
+    // moment); a file no slot shows is read.
+    QHash<QString, QImage> shown;
+    for (int i = 0; i < pictureCount_; ++i) {
+        const QLabel* box = naturalSize_[i] ? natural_[i] : slots_[i];
+        if (!box->pixmap().isNull()) shown.insert(pictureFiles_[i], box->pixmap().toImage());
+    }
+    job.loadPicture = [shown](const QString& file) {
+        const auto it = shown.constFind(file);
+        return it != shown.constEnd() ? *it : ReadPicture(file);
+    };
+    job.showCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hyper_page::PrintHyperMemo(this, job);
 }

@@ -47,6 +47,10 @@ public:
     int MarkerCount() const { return markerCount_; }
     int PictureCount() const { return pictureCount_; }
 
+    // The record as the window shows it now (text, registered markers and
+    // pictures at their places), whichever way it was opened: what prints.
+    hyper::HyperRecord ShownRecord() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -81,6 +85,8 @@ private:
     void RegisterItem(const QString& itemText, const QString& link, bool animation);
     void AppendToBody(const hyper::ItemEntry& entry);
     void Register();
+    // The double click on the text area: Form5, then the page as shown.
+    void PrintShown();
 
     MemoHost* host_;
     MemoOpener* opener_;
@@ -104,6 +110,7 @@ private:
     std::array<QString, hyper::kSlotCount> animationFiles_{};
     std::array<int, hyper::kSlotCount> frameCounters_{};
     std::array<bool, hyper::kSlotCount> naturalSize_{};
+    std::array<QString, hyper::kSlotCount> pictureFiles_{};  // as the record names them
     int markerCount_ = 0;
     int pictureCount_ = 0;
     bool viewMode_ = false;

@@ -58,7 +58,22 @@ bool DrawTextMemo(QPrinter& printer, QPainter& painter, const QString& title, co
 }
 
 QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background) {
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    // A picture without any background pixel stays opaque: the printer then
+    // embeds its colours alone, with no transparency mask to build and store.
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    bool anyBackground = false;
+    for (int y = 0; y < opaque.height() && !anyBackground; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        for (int x = 0; x < opaque.width(); ++x) {
+            if (std::find(background.begin(), background.end(), row[x] | 0xff000000u) !=
+                background.end()) {
+                anyBackground = true;
+                break;
+            }
+        }
+    }
+    if (!anyBackground) return opaque;
+    QImage image = opaque.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {

@@ -21,7 +21,8 @@ bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
                      const QString& titleFontName, const QImage& picture, double twipsPerPixel);
 
 // The picture with `background` colours made transparent, ready to be drawn
-// in one call.
+// in one call; a picture with none of them comes back opaque (RGB32), which
+// the printer embeds without a transparency mask.
 QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background);
 
 }  // namespace memo_page

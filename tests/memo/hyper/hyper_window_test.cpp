@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -16,9 +18,11 @@
 #include "memo/document/memo_document.h"
 #include "memo/hyper/core/hyper_record.h"
 #include "memo/hyper/hyper_memos.h"
+#include "memo/hyper/hyper_print_dialog.h"
 #include "memo/hyper/item_dialog.h"
 #include "memo/special/memo_opener.h"
 #include "memo/special/special_toolbar.h"
+#include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
 
 namespace {
@@ -48,6 +52,82 @@ QByteArray Bitmap(QColor colour, QSize size = QSize(4, 4)) {
     image.save(&buffer, "BMP");
     return bytes;
 }
+
+// The output of a poppler tool; empty when it failed.
+QByteArray Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// The bounding box of the page pixels of one colour (within a small tolerance).
+QRect ColourBox(const QImage& page, QRgb colour) {
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) < 40 && qAbs(qGreen(p) - qGreen(colour)) < 40 &&
+                qAbs(qBlue(p) - qBlue(colour)) < 40) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// The bounding box of the pixels of a hue (anti-aliased text on white
+// included: the paler pixels of a glyph keep its hue).
+QRect HueBox(const QImage& page, QColor colour) {
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor p = page.pixelColor(x, y);
+            const int apart = qAbs(p.hsvHue() - colour.hsvHue());
+            if (p.hsvSaturation() > 60 && qMin(apart, 360 - apart) < 20) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The bounding box of everything printed (the frame's hairlines included).
+QRect InkBox(const QImage& page) {
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qMin(qRed(p), qMin(qGreen(p), qBlue(p))) < 250) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Sets $KANVO_PRINT_PDF for one test and puts it back.
+struct PdfTarget {
+    explicit PdfTarget(const QString& path) { qputenv("KANVO_PRINT_PDF", QFile::encodeName(path)); }
+    ~PdfTarget() { qunsetenv("KANVO_PRINT_PDF"); }
+};
+
+// Every caption a window takes, in order.
+class CaptionLog : public QObject {
+public:
+    explicit CaptionLog(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowTitleChange) {
+            captions << window_->windowTitle();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 // Twips go through whole pixels (15 twips each here).
 bool NearTwips(const QRect& actual, const QRect& expected) {
@@ -626,7 +706,200 @@ private slots:
         QCOMPARE(kanvo_->Prompts().Records().size(), 1);  // the file dialog only
     }
 
+    // Form5 as the user sees it: its controls, every box clear each time,
+    // "実行" handing back the boxes, "ｷｬﾝｾﾙ" nothing.
+    void PrintDialogHandsBackItsBoxes() {
+        const struct {
+            bool frame, pictures, markers;
+        } cases[] = {{false, false, false},
+                     {true, false, false},
+                     {false, true, false},
+                     {false, false, true},
+                     {true, true, true}};
+        for (const auto& c : cases) {
+            HyperPrintDialog dialog;
+            QCOMPARE(dialog.objectName(), u"Form5"_qs);
+            QCOMPARE(dialog.windowTitle(), u"Hyper Print"_qs);
+            QCOMPARE(dialog.findChild<QLabel*>("Label1")->text(), u"ハイパーメモを印刷します"_qs);
+            const QStringList captions{u"外枠を印刷しない"_qs, u"画像を印刷しない"_qs,
+                                       u"付加文字を印刷しない"_qs};
+            const char* names[] = {"Check3", "Check1", "Check2"};
+            const bool wanted[] = {c.frame, c.pictures, c.markers};
+            for (int i = 0; i < 3; ++i) {
+                QCheckBox* box = dialog.findChild<QCheckBox*>(names[i]);
+                QCOMPARE(box->text(), captions.at(i));
+                QVERIFY(!box->isChecked());
+                box->setChecked(wanted[i]);
+            }
+            QCOMPARE(dialog.findChild<QPushButton*>("Command1")->text(), u"実行"_qs);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.Choice().has_value());
+            QCOMPARE(dialog.Choice()->skipFrame, c.frame);
+            QCOMPARE(dialog.Choice()->skipPictures, c.pictures);
+            QCOMPARE(dialog.Choice()->skipMarkers, c.markers);
+        }
+        HyperPrintDialog dialog;
+        dialog.findChild<QCheckBox*>("Check1")->setChecked(true);
+        QCOMPARE(dialog.findChild<QPushButton*>("Command2")->text(), u"ｷｬﾝｾﾙ"_qs);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.Choice().has_value());
+    }
+
+    // A double click on the text area opens Form5; "実行" prints the memo as
+    // shown: frame and caption band, texts, markers in their colours, the
+    // picture, the progress in the window caption. Cancelling prints nothing.
+    void DoubleClickOnTheTextPrintsThroughForm5() {
+        OpenPrintableMemo();
+        HyperWindow* form = Form();
+        const QString pdf = kanvo_->Path(u"印刷.pdf"_qs);
+        PdfTarget target(pdf);
+
+        // Cancelled in the real dialog: nothing printed, nothing asked.
+        {
+            ModalDriver driver({[](QWidget* modal) {
+                if (modal->objectName() != u"Form5"_qs) return false;
+                QTest::mouseClick(modal->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+                return true;
+            }});
+            QTest::mouseDClick(Child<QLabel>("Label1"), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(20, 20));
+            QCOMPARE(driver.Seen(), QStringList{u"HyperPrintDialog Hyper Print"_qs});
+            QCOMPARE(driver.Refused(), 0);
+        }
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+
+        // "実行" in the real dialog, boxes as they start.
+        CaptionLog log(form);
+        {
+            ModalDriver driver({[](QWidget* modal) {
+                if (modal->objectName() != u"Form5"_qs) return false;
+                QTest::mouseClick(modal->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+                return true;
+            }});
+            QTest::mouseDClick(Child<QLabel>("Label1"), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(20, 20));
+            QCOMPARE(driver.Refused(), 0);
+        }
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(log.captions.first(), u" 1画像"_qs);
+        QVERIFY(log.captions.contains(u" 1画像　( 100 % )"_qs));
+        QCOMPARE(form->windowTitle(), u"ハイパー"_qs);
+
+        const QStringList lines =
+            QString::fromUtf8(Run(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs}))
+                .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.at(0).trimmed(), u"ハイパー"_qs);  // the caption, in the band
+        const QString all = lines.join(u'\n');
+        for (const QString& text : {u"本文です"_qs, u"目次"_qs, u"赤, 字"_qs}) {
+            QVERIFY2(all.contains(text), qPrintable(text));
+        }
+
+        // At 96 dpi a twip is 1/15 of a page pixel.
+        const QString png = kanvo_->Path(u"page"_qs);
+        Run(u"pdftoppm"_qs, {u"-r"_qs, u"96"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, png});
+        const QImage page(png + u".png"_qs);
+        QVERIFY(!page.isNull());
+        const QRect frame = InkBox(page);
+        const QSize window = window_frame::OuterTwips(form).size();
+        QVERIFY2(qAbs(frame.width() - window.width() / 15) <= 2 &&
+                     qAbs(frame.height() - window.height() / 15) <= 2,
+                 qPrintable(u"%1x%2"_qs.arg(frame.width()).arg(frame.height())));
+        // The caption centred in the title band, between its frame lines.
+        const QRect band(frame.left() + 3, frame.top() + 3, frame.width() - 6, 325 / 15 - 5);
+        const QRect caption = InkBox(page.copy(band));
+        QVERIFY(!caption.isEmpty());
+        QVERIFY2(qAbs(caption.center().x() - band.width() / 2) <= 3,
+                 qPrintable(u"%1 of %2"_qs.arg(caption.center().x()).arg(band.width())));
+        const QRect blue = HueBox(page, Qt::blue);
+        const QRect red = HueBox(page, Qt::red);
+        QVERIFY(!blue.isEmpty() && !red.isEmpty());
+        // Markers at their window places, 325 twips (about 22 pixels) down.
+        QVERIFY2(qAbs(blue.left() - frame.left() - 120 / 15) <= 3,
+                 qPrintable(u"%1"_qs.arg(blue.left())));
+        QVERIFY2(qAbs(red.left() - frame.left() - 2010 / 15) <= 3,
+                 qPrintable(u"%1"_qs.arg(red.left())));
+        // The picture at its slot (4005, 300 + 325) and displayed size 1200 x 900.
+        const QRect green = ColourBox(page, qRgb(0, 160, 0));
+        QVERIFY2(qAbs(green.left() - frame.left() - 4005 / 15) <= 2 &&
+                     qAbs(green.top() - frame.top() - 625 / 15) <= 2 &&
+                     qAbs(green.width() - 80) <= 2 && qAbs(green.height() - 60) <= 2,
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(green.left() - frame.left())
+                                .arg(green.top() - frame.top())
+                                .arg(green.width())
+                                .arg(green.height())));
+    }
+
+    // The three boxes of Form5 leave out what they say; with all three on
+    // only the memo text prints.
+    void PrintBoxesLeaveOutFramePicturesAndMarkers() {
+        OpenPrintableMemo();
+        struct BoxReset {
+            ~BoxReset() { HyperPrintDialog::SetAskerForTesting({}); }
+        } reset;
+        const struct {
+            const char* name;
+            hyper::HyperPrintOptions options;
+            bool caption, markers, picture;
+        } cases[] = {
+            {"frame", {true, false, false}, false, true, true},
+            {"pictures", {false, true, false}, true, true, false},
+            {"markers", {false, false, true}, true, false, true},
+            {"all", {true, true, true}, false, false, false},
+        };
+        for (const auto& c : cases) {
+            const QString pdf = kanvo_->Path(QLatin1String(c.name) + u".pdf"_qs);
+            PdfTarget target(pdf);
+            int asked = 0;
+            HyperPrintDialog::SetAskerForTesting([&] {
+                ++asked;
+                return std::optional<hyper::HyperPrintOptions>(c.options);
+            });
+            QTest::mouseDClick(Child<QLabel>("Label1"), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(20, 20));
+            QCOMPARE(asked, 1);
+            const QString text =
+                QString::fromUtf8(Run(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs}));
+            QVERIFY2(text.contains(u"本文です"_qs), c.name);
+            QCOMPARE(text.contains(u"ハイパー"_qs), c.caption);
+            QCOMPARE(text.contains(u"目次"_qs), c.markers);
+            const QString png = kanvo_->Path(QLatin1String(c.name));
+            Run(u"pdftoppm"_qs, {u"-r"_qs, u"96"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, png});
+            const QImage page(png + u".png"_qs);
+            QVERIFY(!page.isNull());
+            QCOMPARE(!ColourBox(page, qRgb(0, 160, 0)).isEmpty(), c.picture);
+            if (!c.caption) {
+                // No frame: the black is the memo text alone, narrower than the window.
+                QVERIFY2(InkBox(page).width() < window_frame::OuterTwips(Form()).width() / 15 - 20,
+                         c.name);
+            }
+        }
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+    }
+
 private:
+    // The viewed hyper memo the print tests use: a blue and a red marker
+    // and a green picture stretched to 1200 x 900.
+    void OpenPrintableMemo() {
+        const QString body =
+            u"本文です\n"
+            "<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
+            "<POP> 1440, 120,ＭＳ ゴシック, 12BU,FF0000,目次\n"
+            "メモです\n"
+            "<POP> 600, 2010,ＭＳ 明朝, 9.75I,FF,赤, 字\n"
+            "+2\n"
+            "<PIC> 300, 4005, 900, 1200,pic.bmp\n"_qs;
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★ハイパー"_qs, body}}));
+        kanvo_->Write("pic.bmp", Bitmap(QColor(0, 160, 0)));
+        Start();
+        DoubleClickRow(0);
+        QVERIFY(Form() && Form()->isVisible());
+    }
+
     // The drag events the form gets from a drag of `source` held at
     // `grabTwips`: over the source first, then on to `dropTwips` (form
     // coordinates), dropped there.

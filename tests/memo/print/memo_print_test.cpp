@@ -82,6 +82,7 @@ private slots:
     void printButtonAsksAndCancelPrintsNothing();
     void fortyPageMemoPrintsEveryLine();
     void drawingPrintsItsPixelsAtTheirPlace();
+    void fullColourDrawingPrintsEveryPixelExactly();
     void printerThatRefusesIsToldAndNothingIsLeft();
     void hyperMemoPrintsFrameCaptionMarkersAndPicture();
     void previewClosedPrintsNothingAndAFailedPrintoutIsTold();
@@ -215,6 +216,56 @@ void MemoPrintTest::drawingPrintsItsPixelsAtTheirPlace() {
     for (int x = frameRight - 3; x <= frameRight + 3; ++x)
         frame |= qGray(page.pixel(x, middle)) < 128;
     QVERIFY2(frame, "no frame at the drawing box's right edge");
+}
+
+// A drawing with no white pixel at all is embedded opaque; every pixel must
+// still come out in its own colour (no lossy compression, no smoothing).
+void MemoPrintTest::fullColourDrawingPrintsEveryPixelExactly() {
+    TestWorld world;
+    QImage drawing(30, 20, QImage::Format_RGB32);
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            drawing.setPixel(
+                x, y,
+                qRgb((x * 37 + y * 11) % 250, (x * 13 + y * 71) % 250, (x * 97 + y * 29) % 250));
+        }
+    }
+    PdfTarget pdf(world.Path(QStringLiteral("colours.pdf")));
+    QCOMPARE(PrintDocument(nullptr, QStringLiteral("≡色"),
+                           [&drawing](QPrinter& printer, QPainter& painter) {
+                               return memo_page::DrawDrawingMemo(
+                                   printer, painter, QStringLiteral("≡色"),
+                                   QStringLiteral("ＭＳ 明朝"), drawing, 15);
+                           }),
+             PrintOutcome::Printed);
+
+    const QString png = world.Path(QStringLiteral("colours"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf.Path(), png});
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // The drawing's top left: inside the frame's outer half (one screen pixel wide).
+    QRect ink;
+    for (int y = 0; y < page.height() / 4; ++y) {
+        for (int x = 0; x < page.width() / 2; ++x) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    const QPoint origin = ink.topLeft() + QPoint(2, 2);
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            const QRgb want = drawing.pixel(x, y);
+            const QRgb got = page.pixel(origin + QPoint(4 * x + 2, 4 * y + 2));
+            QVERIFY2(qAbs(qRed(got) - qRed(want)) < 4 && qAbs(qGreen(got) - qGreen(want)) < 4 &&
+                         qAbs(qBlue(got) - qBlue(want)) < 4,
+                     qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(got, 0, 16)
+                                    .arg(want, 0, 16)));
+        }
+    }
 }
 
 void MemoPrintTest::printerThatRefusesIsToldAndNothingIsLeft() {

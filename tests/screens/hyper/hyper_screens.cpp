@@ -1,16 +1,21 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTest>
 
 #include "common/codepage.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "memo/hyper/hyper_memos.h"
+#include "memo/hyper/hyper_print_dialog.h"
 #include "memo/hyper/item_dialog.h"
+#include "memo/print/printer_output.h"
 #include "memo/special/memo_opener.h"
 #include "memo/special/special_toolbar.h"
 #include "tests/memo/special/kanvo_fixture.h"
@@ -163,6 +168,42 @@ private slots:
         Save(dialog, "hyper_item_dialog_picture");
         Save(form, "hyper_new_memo_picture_dropped");
         dialog->reject();
+    }
+
+    // Form5 with a box ticked, then the preview a double click on the text
+    // area leads to for the trip memo.
+    void PrintDialogAndPreview() {
+        HyperPrintDialog dialog;
+        dialog.findChild<QCheckBox*>("Check3")->setChecked(true);
+        Save(&dialog, "hyper_print_dialog");
+        dialog.reject();
+
+        kanvo_->SelectRow(0);
+        kanvo_->Memos().opener->OpenSelectedMemo();
+        HyperWindow* form = hyper_->Window();
+        QVERIFY(form && form->isVisible());
+        struct Reset {
+            ~Reset() {
+                HyperPrintDialog::SetAskerForTesting({});
+                SetPreviewRunnerForTesting({});
+            }
+        } reset;
+        HyperPrintDialog::SetAskerForTesting([] { return hyper::HyperPrintOptions{}; });
+        int previews = 0;
+        SetPreviewRunnerForTesting([&previews](QPrintPreviewDialog& preview) {
+            ++previews;
+            preview.resize(900, 700);
+            Save(&preview, "print_preview_hyper_window");
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseDClick(form->findChild<QLabel*>("Label1"), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(20, 20));
+        QCOMPARE(previews, 1);
+        // Without a printer the preview is offered with a word that a PDF can be saved.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            QCOMPARE(kanvo_->Prompts().Texts().size(), 1);
+            kanvo_->Prompts().Clear();
+        }
     }
 
     void OutlineAtTwoLevels() {
