@@ -5,6 +5,7 @@
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
+#include "common/platform/ui/qt_translations.h"
 #include "common/platform/ui/window_channel.h"
 #include "memo/hyper/hyper_memos.h"
 #include "memo/list/memo_list.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kanvo"));
     RegisterJapaneseFontSubstitutions();
+    InstallQtTranslations();
     // The help memo file ships beside the program and is copied into the
     // program folder the first time it is missing there.
     InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
