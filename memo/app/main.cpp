@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "memo/schedule_link/schedule_links.h"
 #include "memo/special/special_memos.h"
 #include "memo/window/main_window.h"
+#include "memo/window/memo_file_list.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -25,6 +27,13 @@ int main(int argc, char* argv[]) {
 
     // The command line, taken whole, is the memo file to open.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    // One Kanvo per program folder, since that folder decides which files it
+    // writes: when one already runs, it takes the file (or just comes
+    // forward) and this start ends.
+    const QString handed = commandLine.isEmpty()
+                               ? QString()
+                               : memo_files::Locate(commandLine, QDir::currentPath()).Path();
+    if (OpenFileInWindow(QStringLiteral("Kanvo"), handed)) return 0;
 
     MainWindow window;
     // The features hook in before start-up, whose last step is the schedule check.
@@ -40,6 +49,8 @@ int main(int argc, char* argv[]) {
     // through the same close sequence as the close box.
     WindowChannelServer channel(QStringLiteral("Kanvo"));
     QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
+    QObject::connect(&channel, &WindowChannelServer::OpenRequested, &window,
+                     &MainWindow::OpenHandedFile);
 
     // $KANVO_EXIT_WHEN_SHOWN: once the first window is up, say "shown" on
     // standard output and leave (start-up benchmark: its clock stops at the
