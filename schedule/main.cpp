@@ -6,6 +6,7 @@
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
+#include "common/platform/ui/qt_translations.h"
 #include "schedule/two_week_window.h"
 #include "schedule/unattended_prompts.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hozu"));
     RegisterJapaneseFontSubstitutions();
+    InstallQtTranslations();
     ProgramDir();
 
     // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up

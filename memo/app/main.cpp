@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
+#include "common/platform/ui/qt_translations.h"
 #include "common/platform/ui/window_channel.h"
 #include "memo/hyper/hyper_memos.h"
 #include "memo/list/memo_list.h"
@@ -12,17 +14,26 @@
 #include "memo/schedule_link/schedule_links.h"
 #include "memo/special/special_memos.h"
 #include "memo/window/main_window.h"
+#include "memo/window/memo_file_list.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kanvo"));
     RegisterJapaneseFontSubstitutions();
+    InstallQtTranslations();
     // The help memo file ships beside the program and is copied into the
     // program folder the first time it is missing there.
     InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
 
     // The command line, taken whole, is the memo file to open.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    // One Kanvo per program folder, since that folder decides which files it
+    // writes: when one already runs, it takes the file (or just comes
+    // forward) and this start ends.
+    const QString handed = commandLine.isEmpty()
+                               ? QString()
+                               : memo_files::Locate(commandLine, QDir::currentPath()).Path();
+    if (OpenFileInWindow(QStringLiteral("Kanvo"), handed)) return 0;
 
     MainWindow window;
     // The features hook in before start-up, whose last step is the schedule check.
@@ -38,6 +49,8 @@ int main(int argc, char* argv[]) {
     // through the same close sequence as the close box.
     WindowChannelServer channel(QStringLiteral("Kanvo"));
     QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
+    QObject::connect(&channel, &WindowChannelServer::OpenRequested, &window,
+                     &MainWindow::OpenHandedFile);
 
     // $KANVO_EXIT_WHEN_SHOWN: once the first window is up, say "shown" on
     // standard output and leave (start-up benchmark: its clock stops at the

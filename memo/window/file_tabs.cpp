@@ -140,6 +140,18 @@ void MainWindow::NewMemoFile() {
     menu_.revert->setEnabled(false);
 }
 
+void MainWindow::OpenHandedFile(const QString& path) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (path.isEmpty()) return;
+    if (!AskSaveFirst(QStringLiteral("ファイルを開く前にメモを"))) return;
+    document_.MakeCurrent(ResolveNoCase(path), memo::MemoDocument::Entry::Open);
+    BuildFileTabs();
+    LoadMemoIndex();
+    menu_.revert->setEnabled(false);
+}
+
 void MainWindow::OpenMemoFile() {
     int filterIndex = 1;
     const std::optional<QString> chosen = Prompts().OpenFileName(

@@ -101,6 +101,11 @@ public:
     bool ShowMemoFile(const QString& path) override;
     void NewMemoFile();
     void OpenMemoFile();
+    // A file handed over by a second start of the program (a file manager
+    // opening a memo file): the window comes forward with that file current,
+    // after the usual question about unsaved edits. An empty path only
+    // brings the window forward.
+    void OpenHandedFile(const QString& path);
     void SaveMemoFileAs();
     void ShowHelp();
     // Leaves help mode: the user's memo file becomes current again.

@@ -2,13 +2,11 @@
 // configured. Records from the default input into FILE, plays it back and
 // saves it there.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "common/platform/sound_recorder/recorder_window.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -17,11 +15,7 @@ int main(int argc, char* argv[]) {
         qWarning("usage: kanvo-record FILE.WAV");
         return 2;
     }
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qtbase_ja"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&translator);
-    }
+    InstallQtTranslations();
     RegisterJapaneseFontSubstitutions();
     SetProgramTitle(QStringLiteral("録音"));
     RecorderWindow window(args[1]);

@@ -2,9 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QVariant>
 
 #include "common/platform/program_dir.h"
 
@@ -13,8 +15,13 @@
 #endif
 
 namespace {
+// One request a line: "CLOSE", or "OPEN " and the file's path as base64 of
+// its local 8-bit name (any name, newlines included, fits on the line).
+// An open request is answered with "OK" once it has been passed on.
 constexpr char kClose[] = "CLOSE\n";
-}
+constexpr char kOpen[] = "OPEN ";
+constexpr char kTaken[] = "OK\n";
+}  // namespace
 
 QString WindowChannelName(const QString& caption) {
     const QByteArray folder =
@@ -45,8 +52,23 @@ WindowChannelServer::WindowChannelServer(const QString& caption, QObject* parent
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const QByteArray request = socket->readAll();
-                if (request.contains("CLOSE")) emit CloseRequested();
+                // A request may arrive in pieces: keep what has no line end yet.
+                QByteArray pending = socket->property("pending").toByteArray() + socket->readAll();
+                qsizetype end;
+                while ((end = pending.indexOf('\n')) >= 0) {
+                    const QByteArray line = pending.left(end);
+                    pending.remove(0, end + 1);
+                    if (line == "CLOSE") {
+                        emit CloseRequested();
+                    } else if (line.startsWith(kOpen)) {
+                        const QString path = QFile::decodeName(
+                            QByteArray::fromBase64(line.mid(qsizetype(sizeof kOpen) - 1)));
+                        socket->write(kTaken);
+                        socket->flush();
+                        emit OpenRequested(path);
+                    }
+                }
+                socket->setProperty("pending", pending);
             });
         }
     });
@@ -66,6 +88,21 @@ bool FindWindowByCaption(const QString& caption) {
     const bool found = socket.waitForConnected(500);
     socket.abort();
     return found;
+}
+
+bool OpenFileInWindow(const QString& caption, const QString& path, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(WindowChannelName(caption));
+    if (!socket.waitForConnected(500)) return false;
+    socket.write(kOpen + QFile::encodeName(path).toBase64() + '\n');
+    if (!socket.waitForBytesWritten(1000)) return false;
+    QDeadlineTimer deadline(timeoutMs);
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(int(deadline.remainingTime()))) {
+        answer += socket.readAll();
+    }
+    socket.disconnectFromServer();
+    return answer.startsWith(kTaken);
 }
 
 bool CloseWindowByCaption(const QString& caption, bool wait, int timeoutMs) {

@@ -18,6 +18,9 @@ public:
 
 signals:
     void CloseRequested();
+    // Another start of the same program handed over a file to open (an
+    // empty path: it had none, so the window only comes forward).
+    void OpenRequested(const QString& path);
 
 private:
     QLocalServer* server_;
@@ -28,6 +31,11 @@ QString WindowChannelName(const QString& caption);
 
 // True when a program with that caption is running and listening.
 bool FindWindowByCaption(const QString& caption);
+
+// Hands a file to the running program with that caption, so that one
+// program, not two, writes the files of a program folder. True once the
+// program has taken it; false when none answers in time.
+bool OpenFileInWindow(const QString& caption, const QString& path, int timeoutMs = 3000);
 
 // Asks it to close; true when the request was delivered. With wait, also
 // waits (up to timeoutMs) until the program has gone.

@@ -134,6 +134,17 @@ TEST_F(ProgramDirTest, InstallShippedFile) {
     Put(exe_ + "/data/KANVO.WAV", "RIFF");
     EXPECT_TRUE(InstallShippedFile("KANVO.WAV"));
     EXPECT_EQ(Get(ProgramDir() + "KANVO.WAV"), "RIFF");
+    // Installed: share/kanvo/ beside the executables' bin/ folder; the build
+    // folder's copy, when there is one too, comes first.
+    const QString share = root_.filePath("share/kanvo");
+    QDir().mkpath(share);
+    Put(share + "/Installed.KVN", "installed help");
+    EXPECT_TRUE(InstallShippedFile("INSTALLED.KVN"));
+    EXPECT_EQ(Get(ProgramDir() + "INSTALLED.KVN"), "installed help");
+    Put(share + "/BOTH.WAV", "installed");
+    Put(exe_ + "/data/BOTH.WAV", "built");
+    EXPECT_TRUE(InstallShippedFile("BOTH.WAV"));
+    EXPECT_EQ(Get(ProgramDir() + "BOTH.WAV"), "built");
     // Nowhere: the fallback content, or a failure without one.
     EXPECT_TRUE(InstallShippedFile("fallback.txt", "built in"));
     EXPECT_EQ(Get(ProgramDir() + "fallback.txt"), "built in");

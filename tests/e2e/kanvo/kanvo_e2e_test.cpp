@@ -244,6 +244,39 @@ private slots:
         }
     }
 
+    // One program per program folder: a second start hands its memo file to
+    // the running program, which makes it current (dropping the stale copies
+    // beside it, as opening a file does), and ends; without a file it only
+    // brings the running window forward. Neither start writes a memo file.
+    void SecondStartHandsItsFileOver() {
+        QVERIFY(WriteBytes(memoPath_, kMemoFile));
+        const QString other = memoDir_ + QStringLiteral("/別 の メモ.KVN");
+        QVERIFY(WriteBytes(other, kMemoFile));
+        const QString undoCopy = memo::UndoCopyName(other);
+        const QString initialCopy = memo::InitialCopyName(other);
+        QVERIFY(WriteBytes(undoCopy, "stale undo copy\r\n"));
+        QVERIFY(WriteBytes(initialCopy, "stale initial copy\r\n"));
+        StartKanvo({memoPath_});
+        if (QTest::currentTestFailed()) return;
+
+        for (const QStringList& arguments : {other.split(u' '), QStringList{}}) {
+            QProcess second;
+            second.setProcessEnvironment(ChildEnvironment());
+            second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            second.setWorkingDirectory(memoDir_);
+            second.start(QStringLiteral(KANVO_EXE), arguments);
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+            QCOMPARE(kanvo_.state(), QProcess::Running);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(undoCopy) && !QFile::exists(initialCopy), 20000);
+        CloseKanvo();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(ReadBytes(memoPath_), kMemoFile);
+        QCOMPARE(ReadBytes(other), kMemoFile);
+    }
+
     // The program as that command leaves it: started from its build folder
     // with a fresh home and no KANVO_HOME, it installs the help memo file
     // into the per-user data folder, where ﾍﾙﾌﾟ looks for it.

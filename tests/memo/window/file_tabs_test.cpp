@@ -167,6 +167,40 @@ private slots:
         QCOMPARE(w->MemoFileDir(), folder);
     }
 
+    // A file handed over by a second start becomes current with its folder's
+    // tabs, after the question about unsaved edits; Cancel keeps everything
+    // as it was, and no file at all only brings the window forward.
+    void handedFileBecomesCurrentAfterTheSaveQuestion() {
+        const QString folder = f_->Path(QStringLiteral("渡された 場所"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString handed = folder + QStringLiteral("/Notes.kvn");
+        WindowFixture::WriteCp932(handed, Memo("ノート", "97/05/01 10:00", "n"));
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
+                                  Memo("買い物", "97/05/04 12:30", "牛乳"));
+        MainWindow* w = f_->Start();
+        const QString home = w->MemoFileDir();
+
+        w->OpenHandedFile(QString());
+        QCOMPARE(w->MemoFileDir(), home);
+        QVERIFY(f_->Prompts().Records().isEmpty());
+
+        f_->ClickRow(0);
+        f_->Text1()->setPlainText(QStringLiteral("書きかけ"));
+        f_->Prompts().Answer(PromptAnswer::Cancel);
+        w->OpenHandedFile(handed);
+        QCOMPARE(f_->Prompts().Records().size(), 1);
+        QCOMPARE(f_->Prompts().Records().first().buttons, PromptButtons::YesNoCancel);
+        QCOMPARE(w->MemoFileDir(), home);
+        QCOMPARE(f_->Text1()->toPlainText(), QStringLiteral("書きかけ"));
+
+        f_->Prompts().Answer(PromptAnswer::No);
+        w->OpenHandedFile(handed);
+        QCOMPARE(w->MemoFileDir(), folder);
+        QCOMPARE(f_->TabCaptions(), QStringList{QStringLiteral("Notes")});
+        QCOMPARE(f_->Tabs()->currentIndex(), 0);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("ノート")});
+    }
+
     // A copy a user opens to recover memos is the file being opened, not a
     // stale copy of it: it is read, never deleted.
     void openingAFileNamedLikeACopyKeepsIt_data() {
