@@ -19,8 +19,11 @@
 #include "memo/special/memo_opener.h"
 #include "memo/special/special_toolbar.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/screens.h"
 
 namespace {
+
+using screens::IsUniform;
 
 // A trip memo as a user makes one: notes on words, a jump to the next
 // memo, a command, and the map of the route stretched over the text.
@@ -52,16 +55,6 @@ const char16_t kMemoFile[] =
     u"[会議メモ] 97/05/09 14:00\r\n"
     u"議題\r\n　価格\r\n　　見積もりは来週\r\n　　競合と比べる\r\n　発売日\r\n"
     u"　　６月中旬\r\n決まったこと\r\n　次回は５月１６日\r\n";
-
-bool IsUniform(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) return false;
-        }
-    }
-    return true;
-}
 
 void Save(QWidget* widget, const char* name) {
     widget->show();

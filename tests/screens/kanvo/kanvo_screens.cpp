@@ -22,8 +22,11 @@
 #include "memo/window/about_box.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
+#include "tests/support/screens.h"
 
 namespace {
+
+using screens::IsUniform;
 
 // A memo file as a user keeps it: newest first, lists, notes, marked memos
 // of every kind, titles too long for the index column, indented bodies.
@@ -132,17 +135,6 @@ void CheckDeadlineInTitleBox(const QPlainTextEdit* box) {
                             .arg(left)
                             .arg(right)
                             .arg(box->viewport()->width())));
-}
-
-// True when every pixel has the colour of the first one.
-bool IsUniform(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace

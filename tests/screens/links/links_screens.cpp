@@ -23,28 +23,18 @@
 #include "memo/special/special_memos.h"
 #include "memo/special/toolbar_art.h"
 #include "memo/window/main_window.h"
+#include "tests/support/screens.h"
 
 namespace {
+
+using screens::IsUniform;
+using screens::ScreenPath;
 
 const char16_t kMemoFile[] =
     u"[〆企画書の提出] 97/05/20 17:00\r\n新製品の企画書を提出する。\r\n"
     u"[♪留守番電話の伝言] 97/05/09 08:40\r\n97050901.WAV\r\n"
     u"[☆見積書のひな形] 97/05/08 11:20\r\nC:\\文書\\見積書.xls\r\n"
     u"[買い物リスト] 97/05/07 09:15\r\n牛乳　２本\r\n";
-
-bool IsUniform(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) return false;
-        }
-    }
-    return true;
-}
-
-QString ScreenPath(const char* name) {
-    return QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name);
-}
 
 }  // namespace
 

@@ -21,8 +21,12 @@
 #include "memo/list/memo_list.h"
 #include "memo/list/search_dialog.h"
 #include "memo/window/main_window.h"
+#include "tests/support/screens.h"
 
 namespace {
+
+using screens::IsUniform;
+using screens::ScreenPath;
 
 const char16_t kMemoFile[] =
     u"[会議の準備] 97/05/09 10:00\r\n資料を十部印刷する。\r\n会議室の予約を確認。\r\n"
@@ -31,20 +35,6 @@ const char16_t kMemoFile[] =
 const char16_t kOtherFile[] =
     u"[旅行の計画] 97/04/20 08:00\r\n京都で会議のあと一泊する。\r\n"
     u"[覚え書き] 97/04/18 12:00\r\n特になし\r\n";
-
-bool IsUniform(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) return false;
-        }
-    }
-    return true;
-}
-
-QString ScreenPath(const char* name) {
-    return QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name);
-}
 
 }  // namespace
 

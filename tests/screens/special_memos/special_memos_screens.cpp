@@ -24,28 +24,18 @@
 #include "memo/special/special_toolbar.h"
 #include "memo/window/drawing_box.h"
 #include "memo/window/main_window.h"
+#include "tests/support/screens.h"
 
 namespace {
+
+using screens::IsUniform;
+using screens::ScreenPath;
 
 const char16_t kMemoFile[] =
     u"[会議のメモ] 97/05/09 10:00\r\n議題：新製品の発表日\r\n出席：営業部、開発部\r\n"
     u"結論：６月２日に決定\r\n"
     u"[買い物リスト] 97/05/07 09:15\r\n牛乳　２本\r\n食パン\r\n卵　１パック\r\n"
     u"[電話番号] 97/05/06 18:00\r\n山田さん ℡03-1234-5678\r\n";
-
-bool IsUniform(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) return false;
-        }
-    }
-    return true;
-}
-
-QString ScreenPath(const char* name) {
-    return QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name);
-}
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
            Qt::MouseButtons held) {
