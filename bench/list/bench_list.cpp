@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/durable_copy.h"
 #include "common/codepage.h"
 #include "memo/list/core/all_files_search.h"
 #include "memo/list/core/list_rewrites.h"
@@ -65,38 +66,6 @@ void Generate(const QString& path, qint64 bytes, bool withNeedle, int seedBase) 
                "\r\n" + cp932::Encode(kNeedle) + "\r\n";
     }
     f.write(out);
-}
-
-bool DurableCopy(const QString& from, const QString& to) {
-    const QByteArray temp = QFile::encodeName(to + QStringLiteral(".tmp"));
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    std::vector<char> block(1 << 18);
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, block.data(), block.size());
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        if (::write(out, block.data(), size_t(got)) != got) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(in);
-    ok = ::fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), QFile::encodeName(to).constData()) == 0;
-    const int dir =
-        ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0) return false;
-    ok = ::fsync(dir) == 0 && ok;
-    ::close(dir);
-    return ok;
 }
 
 // Medians of the cases run in turn, in nanoseconds.
