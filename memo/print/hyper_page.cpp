@@ -19,12 +19,12 @@ const hyper::PrintFont kCaptionFont{QStringLiteral("ＭＳ 明朝"), 11};
 // Rows drawn between two progress captions.
 constexpr int kRowsPerBand = 8;
 
-QFont ToFont(const hyper::PrintFont& spec) {
-    QFont font(spec.name);
-    if (spec.size > 0) font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+QFont ToFont(const hyper::PrintFont& style) {
+    QFont font(style.name);
+    if (style.size > 0) font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     return font;
 }
 
@@ -47,8 +47,8 @@ hyper::HyperPrintLayout LayoutForPrinter(QPrinter& printer, const HyperPrintJob&
     const double toTwips = 1440.0 / printer.resolution();
     return hyper::LayoutHyperPrint(
         job.record, job.window, job.caption, kCaptionFont, job.options,
-        [&printer, toTwips](const QString& text, const hyper::PrintFont& spec) {
-            const QFontMetricsF metrics(ToFont(spec), &printer);
+        [&printer, toTwips](const QString& text, const hyper::PrintFont& style) {
+            const QFontMetricsF metrics(ToFont(style), &printer);
             return QSizeF(metrics.horizontalAdvance(text) * toTwips, metrics.height() * toTwips);
         });
 }
