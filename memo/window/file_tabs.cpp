@@ -1,9 +1,12 @@
 // Memo files as tabs: building the tab list, switching, New, Open, Save as, help.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
+#include <QTimer>
+#include <utility>
 
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/busy_cursor.h"
@@ -145,11 +148,24 @@ void MainWindow::OpenHandedFile(const QString& path) {
     raise();
     activateWindow();
     if (path.isEmpty()) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+        const bool waiting = !pendingHandedFile_.isEmpty();
+        pendingHandedFile_ = path;
+        if (!waiting)
+            QTimer::singleShot(kHandedFileRetryMs, this, &MainWindow::OpenPendingHandedFile);
+        return;
+    }
     if (!AskSaveFirst(QStringLiteral("ファイルを開く前にメモを"))) return;
     document_.MakeCurrent(ResolveNoCase(path), memo::MemoDocument::Entry::Open);
     BuildFileTabs();
     LoadMemoIndex();
     menu_.revert->setEnabled(false);
+}
+
+void MainWindow::OpenPendingHandedFile() {
+    OpenHandedFile(std::exchange(pendingHandedFile_, QString()));
 }
 
 void MainWindow::OpenMemoFile() {

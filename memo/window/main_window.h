@@ -104,7 +104,9 @@ public:
     // A file handed over by a second start of the program (a file manager
     // opening a memo file): the window comes forward with that file current,
     // after the usual question about unsaved edits. An empty path only
-    // brings the window forward.
+    // brings the window forward. While another dialog is open the file
+    // waits until it is closed, so its question never lands on top of one
+    // the user is still answering; the last file handed over wins.
     void OpenHandedFile(const QString& path);
     void SaveMemoFileAs();
     void ShowHelp();
@@ -156,6 +158,7 @@ private:
     void ApplySettingsToWidgets();
     QString ResolveNoCase(const QString& path) const;
     void RemoveStartupPlaceholderTab();
+    void OpenPendingHandedFile();
 
     // Layout helpers
     void PlaceBodyLeft(int left);
@@ -198,6 +201,8 @@ private:
     QStringList memoFileNames_;  // MemoFileNames: full paths behind the tabs
     int fileTabCount_ = 0;
     QString movingHeader_;
+    QString pendingHandedFile_;  // handed over while a dialog was open
+    static constexpr int kHandedFileRetryMs = 200;
     bool drawingMode_ = false;
     bool renamableMemo_ = false;
     QString shownBody_;  // the shown memo's body as read, to tell another program's edits

@@ -1,4 +1,6 @@
 // Memo files as tabs: the tab list, switching, New, Open, Save as and help.
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include "tests/memo/window/window_fixture.h"
@@ -199,6 +201,34 @@ private slots:
         QCOMPARE(f_->TabCaptions(), QStringList{QStringLiteral("Notes")});
         QCOMPARE(f_->Tabs()->currentIndex(), 0);
         QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("ノート")});
+    }
+
+    // A file handed over while the user answers another dialog waits for
+    // that dialog to close; the last of several handed over wins.
+    void handedFileWaitsForAnOpenDialog() {
+        const QString folder = f_->Path(QStringLiteral("渡された"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString first = folder + QStringLiteral("/FIRST.KVN");
+        const QString last = folder + QStringLiteral("/LAST.KVN");
+        WindowFixture::WriteCp932(first, Memo("一", "97/05/01 10:00", "1"));
+        WindowFixture::WriteCp932(last, Memo("二", "97/05/01 10:00", "2"));
+        MainWindow* w = f_->Start();
+        const QString home = w->MemoFileDir();
+
+        QDialog dialog(w);
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        w->OpenHandedFile(first);
+        w->OpenHandedFile(last);
+        QTest::qWait(500);
+        QCOMPARE(w->MemoFileDir(), home);
+        QVERIFY(f_->Prompts().Records().isEmpty());
+
+        dialog.close();
+        QTRY_COMPARE(w->MemoFileDir(), folder);
+        QCOMPARE(f_->TabCaptions().size(), 2);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("二")});
     }
 
     // A copy a user opens to recover memos is the file being opened, not a
