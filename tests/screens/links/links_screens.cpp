@@ -8,13 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "common/clock.h"
 #include "common/codepage.h"
-#include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -24,6 +21,7 @@
 #include "memo/special/toolbar_art.h"
 #include "memo/window/main_window.h"
 #include "tests/support/screens.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -41,16 +39,13 @@ const char16_t kMemoFile[] =
 class LinksScreens : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { world_.reset(); }
+
     void initTestCase() {
-        QVERIFY(home_.isValid());
+        world_ = std::make_unique<TestWorld>(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
         QVERIFY(QDir().mkpath(QStringLiteral(KANVO_SCREENS_DIR)));
-        qputenv("KANVO_HOME", home_.path().toUtf8());
-        ResetProgramDirForTesting();
-        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
-        twips::SetTwipsPerPixelForTesting(15);
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
         RegisterJapaneseFontSubstitutions();
-        QFile memo(home_.filePath(QStringLiteral("KANVO.KVN")));
+        QFile memo(world_->Path(QStringLiteral("KANVO.KVN")));
         QVERIFY(memo.open(QIODevice::WriteOnly));
         memo.write(cp932::Encode(kMemoFile));
     }
@@ -110,7 +105,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir home_;
+    std::unique_ptr<TestWorld> world_;
 };
 
 QTEST_MAIN(LinksScreens)

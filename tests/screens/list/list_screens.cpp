@@ -7,13 +7,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
-#include "common/clock.h"
 #include "common/codepage.h"
-#include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/twips.h"
 #include "memo/list/all_files_dialog.h"
@@ -22,6 +20,7 @@
 #include "memo/list/search_dialog.h"
 #include "memo/window/main_window.h"
 #include "tests/support/screens.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -41,18 +40,15 @@ const char16_t kOtherFile[] =
 class ListScreens : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { world_.reset(); }
+
     void initTestCase() {
-        QVERIFY(home_.isValid());
+        world_ = std::make_unique<TestWorld>(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
         QVERIFY(QDir().mkpath(QStringLiteral(KANVO_SCREENS_DIR)));
-        qputenv("KANVO_HOME", home_.path().toUtf8());
-        ResetProgramDirForTesting();
-        clock_source::SetNowForTesting(QDateTime(QDate(1997, 5, 10), QTime(14, 25)));
-        twips::SetTwipsPerPixelForTesting(15);
-        screen_source::SetScreenSizeForTesting(QSize(1024, 768));
         RegisterJapaneseFontSubstitutions();
         for (const auto& [name, text] :
              {std::pair{"KANVO.KVN", kMemoFile}, std::pair{"TRAVEL.KVN", kOtherFile}}) {
-            QFile memo(home_.filePath(QLatin1String(name)));
+            QFile memo(world_->Path(QLatin1String(name)));
             QVERIFY(memo.open(QIODevice::WriteOnly));
             memo.write(cp932::Encode(QString::fromUtf16(text)));
         }
@@ -105,7 +101,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir home_;
+    std::unique_ptr<TestWorld> world_;
 };
 
 QTEST_MAIN(ListScreens)
