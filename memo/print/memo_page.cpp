@@ -57,33 +57,46 @@ bool DrawTextMemo(QPrinter& printer, QPainter& painter, const QString& title, co
     return true;
 }
 
-QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background) {
-    // A picture without any background pixel stays opaque: the printer then
-    // embeds its colours alone, with no transparency mask to build and store.
+PrintedPart PrintedPartOf(const QImage& picture, std::initializer_list<QRgb> background) {
+    const auto isBackground = [&background](QRgb pixel) {
+        return std::find(background.begin(), background.end(), pixel | 0xff000000u) !=
+               background.end();
+    };
+    // Only what lies inside the printed pixels' bounds goes to the printer:
+    // every pixel the printer embeds costs it conversion and compression,
+    // and a drawing is mostly its white paper.
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    bool anyBackground = false;
-    for (int y = 0; y < opaque.height() && !anyBackground; ++y) {
+    int left = opaque.width(), right = -1, top = opaque.height(), bottom = -1;
+    for (int y = 0; y < opaque.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
-        for (int x = 0; x < opaque.width(); ++x) {
-            if (std::find(background.begin(), background.end(), row[x] | 0xff000000u) !=
-                background.end()) {
-                anyBackground = true;
-                break;
-            }
+        int first = 0;
+        while (first < opaque.width() && isBackground(row[first])) ++first;
+        if (first == opaque.width()) continue;
+        int last = opaque.width() - 1;
+        while (isBackground(row[last])) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    const QRect bounds(QPoint(left, top), QPoint(right, bottom));
+
+    QImage part = opaque.copy(bounds);
+    bool anyBackground = false;
+    for (int y = 0; y < part.height() && !anyBackground; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+        anyBackground = std::any_of(row, row + part.width(), isBackground);
+    }
+    if (!anyBackground) return {part, bounds};
+    part = part.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < part.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            if (isBackground(row[x])) row[x] &= 0x00ffffffu;  // transparent, keeping its colour
         }
     }
-    if (!anyBackground) return opaque;
-    QImage image = opaque.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = row[x] | 0xff000000u;
-            if (std::find(background.begin(), background.end(), rgb) != background.end()) {
-                row[x] = rgb & 0x00ffffffu;  // transparent, keeping its colour
-            }
-        }
-    }
-    return image;
+    return {part, bounds};
 }
 
 bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
@@ -110,9 +123,15 @@ bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
     // no smoothing between them, and no lossy compression blurring them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter.drawImage(scale.ToDevice(layout.picture),
-                      WithoutColours(picture, {qRgb(255, 255, 255)}),
-                      QRectF(0, 0, picture.width(), picture.height()));
+    const PrintedPart part = PrintedPartOf(picture, {qRgb(255, 255, 255)});
+    if (part.bounds.isEmpty()) return true;  // all white: the title and the frame alone
+    const QRectF whole = scale.ToDevice(layout.picture);
+    const double pixelWidth = whole.width() / picture.width();
+    const double pixelHeight = whole.height() / picture.height();
+    painter.drawImage(
+        QRectF(whole.x() + part.bounds.x() * pixelWidth, whole.y() + part.bounds.y() * pixelHeight,
+               part.bounds.width() * pixelWidth, part.bounds.height() * pixelHeight),
+        part.image, QRectF(part.image.rect()));
     return true;
 }
 
