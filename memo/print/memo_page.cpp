@@ -64,31 +64,36 @@ PrintedPart PrintedPartOf(const QImage& picture, std::initializer_list<QRgb> bac
     };
     // Only what lies inside the printed pixels' bounds goes to the printer:
     // every pixel the printer embeds costs it conversion and compression,
-    // and a drawing is mostly its white paper.
+    // and a drawing is mostly its white paper. One pass finds the bounds and
+    // whether any background pixel is left inside them.
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    int left = opaque.width(), right = -1, top = opaque.height(), bottom = -1;
+    int minFirst = opaque.width(), maxFirst = -1, minLast = opaque.width(), maxLast = -1;
+    int top = -1, bottom = -1;
+    bool holes = false;
     for (int y = 0; y < opaque.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
-        int first = 0;
-        while (first < opaque.width() && isBackground(row[first])) ++first;
-        if (first == opaque.width()) continue;
-        int last = opaque.width() - 1;
-        while (isBackground(row[last])) --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
+        int first = -1, last = -1, printed = 0;
+        for (int x = 0; x < opaque.width(); ++x) {
+            if (isBackground(row[x])) continue;
+            if (first < 0) first = x;
+            last = x;
+            ++printed;
+        }
+        if (first < 0) continue;
+        // A background row between printed ones, or background between a
+        // row's first and last printed pixels.
+        holes |= (top >= 0 && bottom != y - 1) || printed != last - first + 1;
+        minFirst = std::min(minFirst, first);
+        maxFirst = std::max(maxFirst, first);
+        minLast = std::min(minLast, last);
+        maxLast = std::max(maxLast, last);
+        if (top < 0) top = y;
         bottom = y;
     }
-    if (right < 0) return {};
-    const QRect bounds(QPoint(left, top), QPoint(right, bottom));
-
-    QImage part = opaque.copy(bounds);
-    bool anyBackground = false;
-    for (int y = 0; y < part.height() && !anyBackground; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-        anyBackground = std::any_of(row, row + part.width(), isBackground);
-    }
-    if (!anyBackground) return {part, bounds};
+    if (top < 0) return {};
+    const QRect bounds(QPoint(minFirst, top), QPoint(maxLast, bottom));
+    QImage part = bounds == opaque.rect() ? opaque : opaque.copy(bounds);
+    if (!holes && minFirst == maxFirst && minLast == maxLast) return {part, bounds};
     part = part.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < part.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));

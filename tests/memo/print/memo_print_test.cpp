@@ -82,6 +82,7 @@ private slots:
     void printButtonAsksAndCancelPrintsNothing();
     void fortyPageMemoPrintsEveryLine();
     void drawingPrintsItsPixelsAtTheirPlace();
+    void printedPartIsTheRectangleAroundPrintedPixels();
     void fullColourDrawingPrintsEveryPixelExactly();
     void printerThatRefusesIsToldAndNothingIsLeft();
     void hyperMemoPrintsFrameCaptionMarkersAndPicture();
@@ -217,6 +218,68 @@ void MemoPrintTest::drawingPrintsItsPixelsAtTheirPlace() {
     for (int x = frameRight - 3; x <= frameRight + 3; ++x)
         frame |= qGray(page.pixel(x, middle)) < 128;
     QVERIFY2(frame, "no frame at the drawing box's right edge");
+}
+
+// What goes to the printer of a picture: the rectangle around its printed
+// pixels, opaque only when no background pixel is left inside it (an opaque
+// white pixel would hide the title under the drawing).
+void MemoPrintTest::printedPartIsTheRectangleAroundPrintedPixels() {
+    // '.' white, 'g' light grey (both background here), 'r' red, 'b' blue.
+    const struct {
+        const char* name;
+        QStringList rows;
+        QRect bounds;
+        bool opaque;
+    } cases[] = {
+        {"no background", {"rrbb", "bbrr"}, QRect(0, 0, 4, 2), true},
+        {"all background", {"..g.", "g..."}, QRect(), true},
+        {"block in margins", {"......", "..rb..", "..br..", "......"}, QRect(2, 1, 2, 2), true},
+        {"hole inside", {".....", ".rrr.", ".r.r.", ".rrr."}, QRect(1, 1, 3, 3), false},
+        {"grey hole inside", {"rgr", "rrr"}, QRect(0, 0, 3, 2), false},
+        {"ragged rows", {".rrr..", "..rrr."}, QRect(1, 0, 4, 2), false},
+        {"empty row between", {"rr", "..", "bb"}, QRect(0, 0, 2, 3), false},
+        {"single pixel", {"...", ".b.", "..."}, QRect(1, 1, 1, 1), true},
+    };
+    const auto colour = [](char c) {
+        switch (c) {
+            case '.':
+                return qRgb(255, 255, 255);
+            case 'g':
+                return qRgb(0xC0, 0xC0, 0xC0);
+            case 'r':
+                return qRgb(255, 0, 0);
+            default:
+                return qRgb(0, 0, 255);
+        }
+    };
+    for (const auto& c : cases) {
+        QImage picture(c.rows.first().size(), c.rows.size(), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, colour(c.rows[y].at(x).toLatin1()));
+        const memo_page::PrintedPart part =
+            memo_page::PrintedPartOf(picture, {qRgb(255, 255, 255), qRgb(0xC0, 0xC0, 0xC0)});
+        QVERIFY2(part.bounds == c.bounds, c.name);
+        if (c.bounds.isEmpty()) {
+            QVERIFY2(part.image.isNull(), c.name);
+            continue;
+        }
+        QVERIFY2(part.image.size() == c.bounds.size(), c.name);
+        QVERIFY2(part.image.hasAlphaChannel() == !c.opaque, c.name);
+        for (int y = 0; y < part.image.height(); ++y) {
+            for (int x = 0; x < part.image.width(); ++x) {
+                const char want = c.rows[c.bounds.y() + y].at(c.bounds.x() + x).toLatin1();
+                const QRgb got = part.image.pixel(x, y);
+                const bool printed = want == 'r' || want == 'b';
+                QVERIFY2(printed ? got == colour(want) : qAlpha(got) == 0,
+                         qPrintable(QStringLiteral("%1: pixel %2,%3 is %4")
+                                        .arg(QLatin1String(c.name))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got, 0, 16)));
+            }
+        }
+    }
 }
 
 // A drawing with no white pixel at all is embedded opaque; every pixel must
