@@ -2,7 +2,8 @@
 // colour and width, as the pen makes them, printed to a PDF file against a
 // one-line text memo printed the same way (medians). print_drawing_noise
 // prints random pixels instead, which no pen draws: the most the page's
-// image compression can be asked, shown beside it.
+// image compression can be asked, shown beside it. print_drawing_sketch is
+// the everyday drawing: a few strokes on white paper.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -62,6 +63,18 @@ int main(int argc, char* argv[]) {
             pen.drawLine(0, y, 600, y + 300 + (stroke % 5) * 40);
         }
     }
+    // A few strokes in the middle of the box, white paper around them.
+    QImage sketch(600, 400, QImage::Format_RGB32);
+    sketch.fill(Qt::white);
+    {
+        QPainter pen(&sketch);
+        pen.setRenderHint(QPainter::Antialiasing, false);
+        for (int stroke = 0; stroke < 12; ++stroke) {
+            pen.setPen(QPen(vbcolor::ToColor(special::RibbonColour(stroke % 7)), 3, Qt::SolidLine,
+                            Qt::RoundCap));
+            pen.drawLine(200 + stroke * 10, 150, 260 + stroke * 8, 240 - stroke * 3);
+        }
+    }
     QImage noise(600, 400, QImage::Format_RGB32);
     QRandomGenerator random(1997);
     for (int y = 0; y < noise.height(); ++y) {
@@ -84,9 +97,11 @@ int main(int argc, char* argv[]) {
     const double textMs = MedianMs(pdf, text, 9);
     const double pictureMs = MedianMs(pdf, picture(drawing), 9);
     const double noiseMs = MedianMs(pdf, picture(noise), 9);
+    const double sketchMs = MedianMs(pdf, picture(sketch), 9);
     std::printf("print_drawing 600x400 ratio=%.2f\n", pictureMs / textMs);
     std::printf("print_drawing_noise 600x400 ratio=%.2f\n", noiseMs / textMs);
-    std::fprintf(stderr, "text %.1f ms, drawing %.1f ms, noise %.1f ms\n", textMs, pictureMs,
-                 noiseMs);
+    std::printf("print_drawing_sketch 600x400 ratio=%.2f\n", sketchMs / textMs);
+    std::fprintf(stderr, "text %.1f ms, drawing %.1f ms, noise %.1f ms, sketch %.1f ms\n", textMs,
+                 pictureMs, noiseMs, sketchMs);
     return 0;
 }

@@ -80,15 +80,25 @@ bool DrawHyperMemo(QPrinter& printer, QPainter& painter, const HyperPrintJob& jo
         if (picture.naturalSize) {
             target.setSize(QSizeF(source.width(), source.height()) * job.twipsPerPixel);
         }
-        const QImage image =
-            memo_page::WithoutColours(source, {qRgb(255, 255, 255), qRgb(0xC0, 0xC0, 0xC0)});
-        const int rows = image.height();
+        const memo_page::PrintedPart part =
+            memo_page::PrintedPartOf(source, {qRgb(255, 255, 255), qRgb(0xC0, 0xC0, 0xC0)});
+        const int rows = source.height();
         const double rowHeight = target.height() / rows;
+        const double columnWidth = target.width() / source.width();
         for (int top = 0; top < rows; top += kRowsPerBand) {
             const int count = std::min(kRowsPerBand, rows - top);
-            const QRectF band(target.x(), target.y() + top * rowHeight, target.width(),
-                              count * rowHeight);
-            painter.drawImage(ToDevice(printer, band), image, QRectF(0, top, image.width(), count));
+            // The band's rows that hold printed pixels; the progress still
+            // counts every row.
+            const int first = std::max(top, part.bounds.top());
+            const int end = std::min(top + count, part.bounds.bottom() + 1);
+            if (first < end) {
+                const QRectF band(target.x() + part.bounds.x() * columnWidth,
+                                  target.y() + first * rowHeight, part.bounds.width() * columnWidth,
+                                  (end - first) * rowHeight);
+                painter.drawImage(
+                    ToDevice(printer, band), part.image,
+                    QRectF(0, first - part.bounds.top(), part.image.width(), end - first));
+            }
             Show(job, hyper::PictureProgressCaption(picture.caption, top + count - 1, rows));
         }
     }

@@ -57,33 +57,51 @@ bool DrawTextMemo(QPrinter& printer, QPainter& painter, const QString& title, co
     return true;
 }
 
-QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background) {
-    // A picture without any background pixel stays opaque: the printer then
-    // embeds its colours alone, with no transparency mask to build and store.
+PrintedPart PrintedPartOf(const QImage& picture, std::initializer_list<QRgb> background) {
+    const auto isBackground = [&background](QRgb pixel) {
+        return std::find(background.begin(), background.end(), pixel | 0xff000000u) !=
+               background.end();
+    };
+    // Only what lies inside the printed pixels' bounds goes to the printer:
+    // every pixel the printer embeds costs it conversion and compression,
+    // and a drawing is mostly its white paper. One pass finds the bounds and
+    // whether any background pixel is left inside them.
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    bool anyBackground = false;
-    for (int y = 0; y < opaque.height() && !anyBackground; ++y) {
+    int minFirst = opaque.width(), maxFirst = -1, minLast = opaque.width(), maxLast = -1;
+    int top = -1, bottom = -1;
+    bool holes = false;
+    for (int y = 0; y < opaque.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        int first = -1, last = -1, printed = 0;
         for (int x = 0; x < opaque.width(); ++x) {
-            if (std::find(background.begin(), background.end(), row[x] | 0xff000000u) !=
-                background.end()) {
-                anyBackground = true;
-                break;
-            }
+            if (isBackground(row[x])) continue;
+            if (first < 0) first = x;
+            last = x;
+            ++printed;
+        }
+        if (first < 0) continue;
+        // A background row between printed ones, or background between a
+        // row's first and last printed pixels.
+        holes |= (top >= 0 && bottom != y - 1) || printed != last - first + 1;
+        minFirst = std::min(minFirst, first);
+        maxFirst = std::max(maxFirst, first);
+        minLast = std::min(minLast, last);
+        maxLast = std::max(maxLast, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top < 0) return {};
+    const QRect bounds(QPoint(minFirst, top), QPoint(maxLast, bottom));
+    QImage part = bounds == opaque.rect() ? opaque : opaque.copy(bounds);
+    if (!holes && minFirst == maxFirst && minLast == maxLast) return {part, bounds};
+    part = part.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < part.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            if (isBackground(row[x])) row[x] &= 0x00ffffffu;  // transparent, keeping its colour
         }
     }
-    if (!anyBackground) return opaque;
-    QImage image = opaque.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = row[x] | 0xff000000u;
-            if (std::find(background.begin(), background.end(), rgb) != background.end()) {
-                row[x] = rgb & 0x00ffffffu;  // transparent, keeping its colour
-            }
-        }
-    }
-    return image;
+    return {part, bounds};
 }
 
 bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
@@ -110,9 +128,15 @@ bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
     // no smoothing between them, and no lossy compression blurring them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter.drawImage(scale.ToDevice(layout.picture),
-                      WithoutColours(picture, {qRgb(255, 255, 255)}),
-                      QRectF(0, 0, picture.width(), picture.height()));
+    const PrintedPart part = PrintedPartOf(picture, {qRgb(255, 255, 255)});
+    if (part.bounds.isEmpty()) return true;  // all white: the title and the frame alone
+    const QRectF whole = scale.ToDevice(layout.picture);
+    const double pixelWidth = whole.width() / picture.width();
+    const double pixelHeight = whole.height() / picture.height();
+    painter.drawImage(
+        QRectF(whole.x() + part.bounds.x() * pixelWidth, whole.y() + part.bounds.y() * pixelHeight,
+               part.bounds.width() * pixelWidth, part.bounds.height() * pixelHeight),
+        part.image, QRectF(part.image.rect()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <initializer_list>
 
 class QPainter;
 class QPrinter;
@@ -20,9 +21,16 @@ bool DrawTextMemo(QPrinter& printer, QPainter& painter, const QString& title, co
 bool DrawDrawingMemo(QPrinter& printer, QPainter& painter, const QString& title,
                      const QString& titleFontName, const QImage& picture, double twipsPerPixel);
 
-// The picture with `background` colours made transparent, ready to be drawn
-// in one call; a picture with none of them comes back opaque (RGB32), which
-// the printer embeds without a transparency mask.
-QImage WithoutColours(const QImage& picture, std::initializer_list<QRgb> background);
+// The part of a picture a page shows: the smallest rectangle holding every
+// pixel that is not one of the `background` colours (`bounds`, in the
+// picture's pixels; empty when there is none) and that part of the picture
+// (`image`), its background colours made transparent. A part with no
+// background pixel stays opaque (RGB32), which the printer embeds without a
+// transparency mask to build and store.
+struct PrintedPart {
+    QImage image;
+    QRect bounds;
+};
+PrintedPart PrintedPartOf(const QImage& picture, std::initializer_list<QRgb> background);
 
 }  // namespace memo_page

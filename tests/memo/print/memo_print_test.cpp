@@ -82,9 +82,11 @@ private slots:
     void printButtonAsksAndCancelPrintsNothing();
     void fortyPageMemoPrintsEveryLine();
     void drawingPrintsItsPixelsAtTheirPlace();
+    void printedPartIsTheRectangleAroundPrintedPixels();
     void fullColourDrawingPrintsEveryPixelExactly();
     void printerThatRefusesIsToldAndNothingIsLeft();
     void hyperMemoPrintsFrameCaptionMarkersAndPicture();
+    void hyperPictureMarginsAreLeftOutAroundPixelsInPlace();
     void previewClosedPrintsNothingAndAFailedPrintoutIsTold();
     void previewScreenshots();
 };
@@ -218,6 +220,68 @@ void MemoPrintTest::drawingPrintsItsPixelsAtTheirPlace() {
     QVERIFY2(frame, "no frame at the drawing box's right edge");
 }
 
+// What goes to the printer of a picture: the rectangle around its printed
+// pixels, opaque only when no background pixel is left inside it (an opaque
+// white pixel would hide the title under the drawing).
+void MemoPrintTest::printedPartIsTheRectangleAroundPrintedPixels() {
+    // '.' white, 'g' light grey (both background here), 'r' red, 'b' blue.
+    const struct {
+        const char* name;
+        QStringList rows;
+        QRect bounds;
+        bool opaque;
+    } cases[] = {
+        {"no background", {"rrbb", "bbrr"}, QRect(0, 0, 4, 2), true},
+        {"all background", {"..g.", "g..."}, QRect(), true},
+        {"block in margins", {"......", "..rb..", "..br..", "......"}, QRect(2, 1, 2, 2), true},
+        {"hole inside", {".....", ".rrr.", ".r.r.", ".rrr."}, QRect(1, 1, 3, 3), false},
+        {"grey hole inside", {"rgr", "rrr"}, QRect(0, 0, 3, 2), false},
+        {"ragged rows", {".rrr..", "..rrr."}, QRect(1, 0, 4, 2), false},
+        {"empty row between", {"rr", "..", "bb"}, QRect(0, 0, 2, 3), false},
+        {"single pixel", {"...", ".b.", "..."}, QRect(1, 1, 1, 1), true},
+    };
+    const auto colour = [](char c) {
+        switch (c) {
+            case '.':
+                return qRgb(255, 255, 255);
+            case 'g':
+                return qRgb(0xC0, 0xC0, 0xC0);
+            case 'r':
+                return qRgb(255, 0, 0);
+            default:
+                return qRgb(0, 0, 255);
+        }
+    };
+    for (const auto& c : cases) {
+        QImage picture(c.rows.first().size(), c.rows.size(), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, colour(c.rows[y].at(x).toLatin1()));
+        const memo_page::PrintedPart part =
+            memo_page::PrintedPartOf(picture, {qRgb(255, 255, 255), qRgb(0xC0, 0xC0, 0xC0)});
+        QVERIFY2(part.bounds == c.bounds, c.name);
+        if (c.bounds.isEmpty()) {
+            QVERIFY2(part.image.isNull(), c.name);
+            continue;
+        }
+        QVERIFY2(part.image.size() == c.bounds.size(), c.name);
+        QVERIFY2(part.image.hasAlphaChannel() == !c.opaque, c.name);
+        for (int y = 0; y < part.image.height(); ++y) {
+            for (int x = 0; x < part.image.width(); ++x) {
+                const char want = c.rows[c.bounds.y() + y].at(c.bounds.x() + x).toLatin1();
+                const QRgb got = part.image.pixel(x, y);
+                const bool printed = want == 'r' || want == 'b';
+                QVERIFY2(printed ? got == colour(want) : qAlpha(got) == 0,
+                         qPrintable(QStringLiteral("%1: pixel %2,%3 is %4")
+                                        .arg(QLatin1String(c.name))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got, 0, 16)));
+            }
+        }
+    }
+}
+
 // A drawing with no white pixel at all is embedded opaque; every pixel must
 // still come out in its own colour (no lossy compression, no smoothing).
 void MemoPrintTest::fullColourDrawingPrintsEveryPixelExactly() {
@@ -287,11 +351,16 @@ namespace {
 
 // A hyper memo with a blue marker and a 20 x 10 green picture stretched to
 // 600 x 300 twips, whose middle row is light grey and one pixel white.
-hyper_page::HyperPrintJob HyperJob(const QString& folder, QStringList* captions) {
+QImage TripPicture() {
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(qRgb(0, 160, 0));
     for (int x = 0; x < 20; ++x) picture.setPixel(x, 5, qRgb(0xC0, 0xC0, 0xC0));
     picture.setPixel(3, 2, qRgb(255, 255, 255));
+    return picture;
+}
+
+hyper_page::HyperPrintJob HyperJob(const QString& folder, QStringList* captions,
+                                   const QImage& picture = TripPicture()) {
     const QString file = QDir(folder).filePath(QStringLiteral("PIC.BMP"));
     if (!picture.save(file, "BMP")) qFatal("cannot write the picture");
     hyper_page::HyperPrintJob job;
@@ -346,6 +415,62 @@ void MemoPrintTest::hyperMemoPrintsFrameCaptionMarkersAndPicture() {
     QCOMPARE(page.pixel(green.left() + 28, green.top() + 20), qRgb(255, 255, 255));
     // The marker in its colour.
     QVERIFY(!ColourBox(page, qRgb(0, 0, 255)).isEmpty());
+}
+
+// A picture's white and light grey margins are not sent to the printer; the
+// pixels inside them must still land where the whole picture puts them.
+void MemoPrintTest::hyperPictureMarginsAreLeftOutAroundPixelsInPlace() {
+    TestWorld world;
+    // The green pixels of a 20 x 10 picture stretched to 160 x 80 page pixels.
+    const auto greenBox = [&world](const QImage& picture, const QString& name) {
+        PdfTarget pdf(world.Path(name + QStringLiteral(".pdf")));
+        if (hyper_page::PrintHyperMemo(nullptr, HyperJob(world.Home(), nullptr, picture)) !=
+            PrintOutcome::Printed) {
+            return QRect();
+        }
+        const QString png = world.Path(name);
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf.Path(), png});
+        return ColourBox(QImage(png + QStringLiteral(".png")), qRgb(0, 160, 0));
+    };
+    QImage whole(20, 10, QImage::Format_RGB32);
+    whole.fill(qRgb(0, 160, 0));
+    const QRect reference = greenBox(whole, QStringLiteral("whole"));
+    QVERIFY2(qAbs(reference.width() - 160) <= 2 && qAbs(reference.height() - 80) <= 2,
+             qPrintable(QStringLiteral("%1x%2").arg(reference.width()).arg(reference.height())));
+
+    const struct {
+        int left, top, right, bottom;
+        QRgb margin;
+    } cases[] = {
+        {3, 2, 1, 4, qRgb(255, 255, 255)},
+        {0, 5, 7, 0, qRgb(0xC0, 0xC0, 0xC0)},
+        {9, 0, 0, 9, qRgb(255, 255, 255)},  // one row left
+    };
+    for (const auto& c : cases) {
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(c.margin);
+        for (int y = c.top; y < 10 - c.bottom; ++y)
+            for (int x = c.left; x < 20 - c.right; ++x) picture.setPixel(x, y, qRgb(0, 160, 0));
+        const QString name =
+            QStringLiteral("margins_%1_%2_%3_%4").arg(c.left).arg(c.top).arg(c.right).arg(c.bottom);
+        const QRect got = greenBox(picture, name);
+        const QRect want = reference.adjusted(8 * c.left, 8 * c.top, -8 * c.right, -8 * c.bottom);
+        // Edges may fall between page pixels: two of them either way.
+        QVERIFY2(qAbs(got.left() - want.left()) <= 2 && qAbs(got.top() - want.top()) <= 2 &&
+                     qAbs(got.right() - want.right()) <= 2 &&
+                     qAbs(got.bottom() - want.bottom()) <= 2,
+                 qPrintable(name + QStringLiteral(": %1,%2 %3x%4, not %5,%6 %7x%8")
+                                       .arg(got.x())
+                                       .arg(got.y())
+                                       .arg(got.width())
+                                       .arg(got.height())
+                                       .arg(want.x())
+                                       .arg(want.y())
+                                       .arg(want.width())
+                                       .arg(want.height())));
+    }
 }
 
 void MemoPrintTest::previewClosedPrintsNothingAndAFailedPrintoutIsTold() {
