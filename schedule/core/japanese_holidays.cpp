@@ -103,9 +103,9 @@ Holidays ComputeYear(int year) {
         all[next] = QStringLiteral("振替休日");
     }
 
-    for (QDate day(year, 1, 2); day.year() == year; day = day.addDays(1)) {
-        if (day < kCitizensHolidayFrom || all.count(day)) continue;
-        if (!isNational(day.addDays(-1)) || !isNational(day.addDays(1))) continue;
+    for (const auto& holiday : national) {
+        const QDate day = holiday.first.addDays(1);
+        if (day < kCitizensHolidayFrom || all.count(day) || !isNational(day.addDays(1))) continue;
         if (day < kAmendment2007 && day.dayOfWeek() == Qt::Sunday) continue;
         all[day] = QStringLiteral("国民の休日");
     }

@@ -170,8 +170,13 @@ double SunLongitudeInstant(double targetDegrees, double approxJde) {
     double jde = approxJde;
     for (int i = 0; i < 30; ++i) {
         const double diff = Normalize180(targetDegrees - SunApparentLongitude(jde));
-        jde += diff * kTropicalYear / 360.0;
-        if (std::abs(diff) < 1e-7) break;
+        // The sun moves about 3% faster near perihelion than on average; its
+        // rate at this instant makes each step land within a second or so.
+        const double t = (jde - kJ2000) / 36525.0;
+        const double anomaly = (357.52911 + 35999.05029 * t) * kDegree;
+        const double rate = 360.0 / kTropicalYear * (1.0 + 2 * 0.016708 * std::cos(anomaly));
+        jde += diff / rate;
+        if (std::abs(diff) < 1e-6) break;  // about 0.1 s of time
     }
     return jde;
 }
