@@ -16,7 +16,7 @@ using astro::JapanDayOf;
 // months be the 2nd, 5th, 8th and 11th cannot all be met: between the winter
 // solstices of 2032 and 2033 lie only twelve months, yet one of them (from
 // 25 August 2033) holds no principal term, and the next span has two such
-// months (from 22 December 2033 and from 20 March 2034). Anchoring on the
+// months (from 22 December 2033 and from 19 February 2034). Anchoring on the
 // winter solstice month alone gives the leap month as a leap 11th month from
 // 22 December 2033, with the lunar New Year on 19 February 2034. That is the
 // reading the Japanese calendar-making community settled on for 2033: it keeps
