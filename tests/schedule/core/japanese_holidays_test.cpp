@@ -115,7 +115,7 @@ TEST(JapaneseHolidays, RulesAtTheirEdges) {
         {QDate(1966, 9, 15), u"敬老の日"},  // the first one
         {QDate(1965, 9, 15), u""},
         {QDate(1966, 2, 11), u""},           // 建国記念の日 from 1967
-        {QDate(1972, 1, 16), u""},           // a Monday after a Sunday holiday, before substitutes
+        {QDate(1967, 1, 16), u""},           // a Monday after a Sunday holiday, before substitutes
         {QDate(1986, 5, 4), u""},            // a Sunday between two holidays, before 2007
         {QDate(1987, 5, 4), u"振替休日"},    // a Monday after Sunday 3 May
         {QDate(1988, 5, 4), u"国民の休日"},  // the first weekday between two holidays
