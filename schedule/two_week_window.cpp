@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -85,6 +86,7 @@ TwoWeekWindow::TwoWeekWindow(const QString& commandLine, QWidget* parent)
         baseDate_ = now;
     }
 
+    calendarRules_ = schedule::ReadCalendarMode(schedule::CalendarModePath(ProgramDir()));
     BuildControls();
     channel_ = new WindowChannelServer(QString::fromUtf16(kCaption), this);
     connect(channel_, &WindowChannelServer::CloseRequested, this, &QWidget::close);
@@ -137,6 +139,20 @@ void TwoWeekWindow::BuildControls() {
     title_->setCursor(Qt::PointingHandCursor);
     title_->installEventFilter(this);
     twips::Place(title_, 1020, 120, 2400, 300);
+    // The current calendar is switched where the user already clicks to
+    // change the shown dates: a right click on the title.
+    title_->setToolTip(
+        QStringLiteral("クリック：表示日変更\n右クリック：現在の暦（今の祝日と六曜）"));
+    title_->setContextMenuPolicy(Qt::CustomContextMenu);
+    titleMenu_ = new QMenu(this);
+    titleMenu_->setObjectName(QStringLiteral("TitleMenu"));
+    currentCalendarAct_ = titleMenu_->addAction(QStringLiteral("現在の暦で表示(&C)"));
+    currentCalendarAct_->setObjectName(QStringLiteral("mnCurrentCalendar"));
+    currentCalendarAct_->setCheckable(true);
+    currentCalendarAct_->setChecked(calendarRules_ == schedule::CalendarRules::Current);
+    connect(currentCalendarAct_, &QAction::triggered, this, &TwoWeekWindow::SetCurrentCalendar);
+    connect(title_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { titleMenu_->popup(title_->mapToGlobal(at)); });
 
     static const char16_t* const kWeekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
     for (int n = 0; n < schedule::kPaneCount; ++n) {
@@ -182,7 +198,8 @@ void TwoWeekWindow::BuildControls() {
 }
 
 void TwoWeekWindow::ShowWeeks() {
-    view_ = schedule::BuildTwoWeekView(scheduleFilePath_, baseDate_.date(), weekOffset_);
+    view_ = schedule::BuildTwoWeekView(scheduleFilePath_, baseDate_.date(), weekOffset_,
+                                       calendarRules_);
 
     title_->setText(view_.title);
     for (int n = 0; n < schedule::kPaneCount; ++n) {
@@ -195,6 +212,11 @@ void TwoWeekWindow::ShowWeeks() {
         SetColours(dateLabels_[n], dateColour, n == view_.highlightedPane ? kYellow : kFormBack);
         dateLabels_[n]->setText(pane.dateLabel);
         fortuneLabels_[n]->setText(pane.fortune);
+        for (QWidget* part :
+             {static_cast<QWidget*>(dateLabels_[n]), static_cast<QWidget*>(weekdayLabels_[n]),
+              static_cast<QWidget*>(fortuneLabels_[n]), static_cast<QWidget*>(lists_[n])}) {
+            part->setToolTip(pane.holidayName);
+        }
 
         QListWidget* list = lists_[n];
         list->clear();
@@ -322,6 +344,20 @@ void TwoWeekWindow::OpenChangeDateDialog() {
     changeDialog_ = new ChangeDateDialog(first.year(), first.month(), this);
     connect(changeDialog_, &ChangeDateDialog::DatePicked, this, &TwoWeekWindow::ApplyPickedDate);
     changeDialog_->show();
+}
+
+void TwoWeekWindow::SetCurrentCalendar(bool on) {
+    calendarRules_ = on ? schedule::CalendarRules::Current : schedule::CalendarRules::Described;
+    currentCalendarAct_->setChecked(on);
+    const FileError error =
+        schedule::WriteCalendarMode(schedule::CalendarModePath(ProgramDir()), calendarRules_);
+    ShowWeeks();
+    if (!error.Ok()) {
+        Prompts().Warn(QStringLiteral("暦の設定を保存できませんでした。"
+                                      "この設定は Hozu を終了するまで有効です。\n") +
+                           error.ToString(),
+                       windowTitle());
+    }
 }
 
 void TwoWeekWindow::ApplyPickedDate(const QDate& day) {

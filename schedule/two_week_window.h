@@ -14,7 +14,9 @@
 #include "schedule/core/two_week_view.h"
 #include "schedule/edit_day_dialog.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class WindowChannelServer;
@@ -55,6 +57,12 @@ public:
     void CleanUpSchedule();
     void OpenAddDialog(int pane);
     void OpenChangeDateDialog();
+    // Switches between the described calendar tables and the current
+    // holiday law with computed labels, remembers the choice in its file and
+    // redraws. When the file cannot be written the user is told and the
+    // choice still holds until the program ends.
+    void SetCurrentCalendar(bool on);
+    schedule::CalendarRules CalendarRules() const { return calendarRules_; }
     // Pulls the day's lines out of HOZU.DAT into the edit dialog.
     void EditDayEntries(const QDate& day);
 
@@ -77,11 +85,14 @@ private:
     schedule::TwoWeekView view_;
     QString reportedViewError_;  // the view's file error last told, empty when none
 
-    QList<QLabel*> dateLabels_;     // Label1: "MM/DD"
-    QList<QLabel*> weekdayLabels_;  // Label15: 月 .. 日
-    QList<QLabel*> fortuneLabels_;  // Label2: the six-day label
-    QList<QListWidget*> lists_;     // List1: the day's entry texts
-    QLabel* title_ = nullptr;       // Label29: year and month of pane 0
+    QList<QLabel*> dateLabels_;              // Label1: "MM/DD"
+    QList<QLabel*> weekdayLabels_;           // Label15: 月 .. 日
+    QList<QLabel*> fortuneLabels_;           // Label2: the six-day label
+    QList<QListWidget*> lists_;              // List1: the day's entry texts
+    QLabel* title_ = nullptr;                // Label29: year and month of pane 0
+    QMenu* titleMenu_ = nullptr;             // the title's context menu
+    QAction* currentCalendarAct_ = nullptr;  // mnCurrentCalendar, checkable
+    schedule::CalendarRules calendarRules_ = schedule::CalendarRules::Described;
 
     QPointer<AddEntryDialog> addDialog_;
     QPointer<ChangeDateDialog> changeDialog_;

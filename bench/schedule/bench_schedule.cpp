@@ -1,13 +1,21 @@
 // Hozu's two-week fill on a large HOZU.DAT against one plain read and decode
-// of the same file. Prints "fill 200000lines ratio=R".
+// of the same file. Prints "fill 200000lines ratio=R". Then the current
+// calendar: a view of a year whose holidays and lunar months are not yet
+// worked out, against the described view of the same days (both on an empty
+// HOZU.DAT, so the calendar is all that differs): "current-view 14days ratio=R".
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "common/codepage.h"
+#include "schedule/core/japanese_holidays.h"
+#include "schedule/core/lunisolar.h"
 #include "schedule/core/two_week_view.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +86,46 @@ qint64 Fill(const QString& path, int* shown) {
     return entries.error.Ok() ? ns : -1;
 }
 
+qint64 Elapsed(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed();
+}
+
+bool CurrentCalendar(const QTemporaryDir& dir) {
+    const QString empty = dir.filePath(QStringLiteral("empty/HOZU.DAT"));
+    if (!QDir().mkpath(QFileInfo(empty).path())) return false;
+    // Each round takes a year not seen before, in June, so its first view
+    // works out the year's holidays and one solstice-to-solstice span.
+    qint64 described = -1, current = -1, holidays = -1, labels = -1, cached = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        const QDate day(2040 + round, 6, 10);
+        const qint64 d = Elapsed([&] { schedule::BuildTwoWeekView(empty, day, 0); });
+        const qint64 c = Elapsed(
+            [&] { schedule::BuildTwoWeekView(empty, day, 0, schedule::CalendarRules::Current); });
+        const qint64 again = Elapsed(
+            [&] { schedule::BuildTwoWeekView(empty, day, 0, schedule::CalendarRules::Current); });
+        const QDate other(2070 + round, 6, 10);
+        const qint64 h = Elapsed([&] { schedule::HolidaysOfYear(other.year()); });
+        const qint64 l = Elapsed([&] {
+            for (int n = 1; n <= 30; ++n) schedule::LunarFortuneIndex(other.addDays(n - 10));
+        });
+        const auto best = [](qint64 old, qint64 now) { return old < 0 ? now : std::min(old, now); };
+        described = best(described, d);
+        current = best(current, c);
+        cached = best(cached, again);
+        holidays = best(holidays, h);
+        labels = best(labels, l);
+    }
+    std::printf("current-view 14days ratio=%.2f\n", double(current) / double(described));
+    std::fprintf(stderr,
+                 "  described view %.0f us, current view of a new year %.0f us, again %.0f us;"
+                 " a new year's holidays %.0f us, a month's labels in a new span %.0f us\n",
+                 described / 1e3, current / 1e3, cached / 1e3, holidays / 1e3, labels / 1e3);
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -100,5 +148,5 @@ int main() {
     std::printf("fill %dlines ratio=%.2f\n", kLines, double(fill) / double(plain));
     std::fprintf(stderr, "  plain %.1f ms, fill %.1f ms, %d entries shown\n", plain / 1e6,
                  fill / 1e6, shown);
-    return 0;
+    return CurrentCalendar(dir) ? 0 : 1;
 }

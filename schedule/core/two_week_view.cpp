@@ -10,6 +10,8 @@
 #include "common/schedule/schedule_file.h"
 #include "schedule/core/day_fortunes.h"
 #include "schedule/core/holidays.h"
+#include "schedule/core/japanese_holidays.h"
+#include "schedule/core/lunisolar.h"
 
 namespace schedule {
 namespace {
@@ -115,7 +117,8 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
     return result;
 }
 
-TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset) {
+TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset,
+                             CalendarRules rules) {
     TwoWeekView view;
     view.baseOffset = BaseOffset(baseDate, weekOffset);
     const QDate first = baseDate.addDays(-view.baseOffset);
@@ -136,8 +139,14 @@ TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate,
         PaneView& pane = view.panes[n];
         pane.date = first.addDays(n);
         pane.dateLabel = DateWordOf(pane.date, DateForm::Yearly);
-        pane.fortune = fortunes.LabelOf(pane.date);
         pane.entries = entries.texts[n];
+        if (rules == CalendarRules::Current) {
+            pane.fortune = LunarFortuneLabel(pane.date);
+            pane.holidayName = HolidayNameOf(pane.date);
+            pane.red = entries.starred[n] || !pane.holidayName.isEmpty();
+            continue;
+        }
+        pane.fortune = fortunes.LabelOf(pane.date);
         // Panes 0 and 7 are the Mondays, so the substitute rule covers the
         // day before pane 0 as well as pane 6.
         pane.red = entries.starred[n] || IsShownAsHoliday(pane.date);

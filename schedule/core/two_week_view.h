@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/atomic_file.h"
+#include "schedule/core/calendar_mode.h"
 
 // Everything the two-week window shows, as data: fourteen panes from the
 // Monday of the base week, shifted back by whole weeks, with their dates,
@@ -39,6 +40,7 @@ struct PaneView {
     QString dateLabel;    // "MM/DD"
     QString fortune;      // one of the six labels, or empty
     bool red = false;     // weekday and date label in red
+    QString holidayName;  // the holiday's name under the current rules, else empty
     QStringList entries;  // entry texts for the list box
 };
 
@@ -53,6 +55,10 @@ struct TwoWeekView {
 // What ShowWeeks draws. Creates an empty HOZU.DAT when it is missing. A pane
 // is red when its day is a holiday, when one of its entries holds "*", or
 // when it is a Monday (pane 0 or 7) whose Sunday before is a holiday.
-TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset);
+// Under the current rules the holidays (substitute and citizens' holidays
+// included, with their names) follow today's law for 1948-2099 and the
+// labels come from the lunisolar calendar for 1900-2100.
+TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset,
+                             CalendarRules rules = CalendarRules::Described);
 
 }  // namespace schedule

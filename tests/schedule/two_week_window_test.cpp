@@ -1,11 +1,16 @@
 #include "schedule/two_week_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -317,6 +322,108 @@ private slots:
                                 "    データ整理：３０日以上前のデータを削除\n"
                                 "    データ検索：スケジュールから文字列を検索\n\n"
                                 "    表示日変更：タイトルのブルーの年月文字をクリック"));
+    }
+
+    // Off by default; a right click on the title offers the switch, which
+    // redraws at once and is remembered for the next start.
+    void CurrentCalendarFromTheTitle() {
+        ScheduleHome home;
+        ScriptedPrompts prompts;
+        {
+            TwoWeekWindow w("19/04/24");  // panes from Monday 22 April 2019
+            auto* act = Named<QAction>(&w, "mnCurrentCalendar");
+            QVERIFY(act);
+            QVERIFY(act->isCheckable());
+            QVERIFY(!act->isChecked());
+            QCOMPARE(RedPanes(w), (QList<int>{7, 11, 12, 13}));
+            QCOMPARE(LabelNamed(&w, Indexed("Label1", 8))->toolTip(), QString());
+
+            QLabel* title = LabelNamed(&w, "Label29");
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                         title->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(title, &rightClick);
+            auto* menu = Named<QMenu>(&w, "TitleMenu");
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(menu->actions().contains(act));
+            QVERIFY(!w.ChangeDialog());  // a right click is no date change
+            menu->close();
+
+            act->trigger();
+            QVERIFY(act->isChecked());
+            QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Current);
+            QCOMPARE(RedPanes(w), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
+            for (const char* part : {"Label1", "Label15", "Label2", "List1"}) {
+                QCOMPARE(Named<QWidget>(&w, Indexed(part, 9))->toolTip(),
+                         QStringLiteral("天皇の即位の日"));
+                QCOMPARE(Named<QWidget>(&w, Indexed(part, 3))->toolTip(), QString());
+            }
+            QCOMPARE(home.Bytes("HozuCal.ini"), QByteArray("CurrentCalendar=1\r\n"));
+        }
+        {
+            // Remembered; labels now also for years the code table lacks.
+            TwoWeekWindow w("26/09/21");
+            QVERIFY(Named<QAction>(&w, "mnCurrentCalendar")->isChecked());
+            QCOMPARE(RedPanes(w), (QList<int>{0, 1, 2}));
+            QCOMPARE(LabelNamed(&w, Indexed("Label1", 1))->toolTip(), QStringLiteral("国民の休日"));
+            for (int n = 0; n < 14; ++n)
+                QVERIFY(!LabelNamed(&w, Indexed("Label2", n))->text().isEmpty());
+
+            Named<QAction>(&w, "mnCurrentCalendar")->trigger();
+            QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Described);
+            QCOMPARE(home.Bytes("HozuCal.ini"), QByteArray("CurrentCalendar=0\r\n"));
+            QCOMPARE(RedPanes(w), QList<int>{2});  // 23 September is in the fixed list
+            for (int n = 0; n < 14; ++n) {
+                QCOMPARE(LabelNamed(&w, Indexed("Label2", n))->text(), QString());
+                QCOMPARE(LabelNamed(&w, Indexed("Label1", n))->toolTip(), QString());
+            }
+        }
+        QCOMPARE(prompts.Records().size(), 0);
+    }
+
+    void CurrentCalendarFileThatIsNotOurs_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("broken") << QByteArray("\x81\x00CurrentCalendar=on", 20);
+        QTest::newRow("switched off") << QByteArray("CurrentCalendar=0\r\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void CurrentCalendarFileThatIsNotOurs() {
+        QFETCH(QByteArray, content);
+        ScheduleHome home;
+        home.WriteBytes("HozuCal.ini", content);
+        ScriptedPrompts prompts;
+        TwoWeekWindow w("19/04/24");
+        QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Described);
+        QVERIFY(!Named<QAction>(&w, "mnCurrentCalendar")->isChecked());
+        QCOMPARE(RedPanes(w), (QList<int>{7, 11, 12, 13}));
+        QCOMPARE(prompts.Records().size(), 0);
+        QCOMPARE(home.Bytes("HozuCal.ini"), content);
+    }
+
+    // A program folder that refuses the file: told once, and the switch
+    // still holds for this run.
+    void CurrentCalendarInAFolderThatRefusesTheFile() {
+        ScheduleHome home;
+        ScriptedPrompts prompts;
+        TwoWeekWindow w("19/04/24");
+        SetFileFaultHook([](FileStep step, const QString& path) {
+            return step == FileStep::Open && path.contains(QStringLiteral("HozuCal"));
+        });
+        Named<QAction>(&w, "mnCurrentCalendar")->trigger();
+        SetFileFaultHook({});
+        QCOMPARE(prompts.Records().size(), 1);
+        QVERIFY2(prompts.Records().at(0).text.startsWith(
+                     QStringLiteral("暦の設定を保存できませんでした。")),
+                 qPrintable(prompts.Records().at(0).text));
+        QVERIFY(prompts.Records().at(0).text.contains(QStringLiteral("HozuCal.ini")));
+        QCOMPARE(prompts.Records().at(0).icon, PromptIcon::Warning);
+        QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Current);
+        QVERIFY(Named<QAction>(&w, "mnCurrentCalendar")->isChecked());
+        QCOMPARE(RedPanes(w), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
+        QVERIFY(!QFile::exists(home.Path("HozuCal.ini")));
+        Click(w, "Command2");  // redrawing keeps the rules
+        QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Current);
+        QCOMPARE(prompts.Records().size(), 1);
     }
 
     void Search_data() {

@@ -172,3 +172,69 @@ TEST_F(TwoWeekViewTest, OnePassFillAgreesWithTheLineGrammar) {
 
 }  // namespace
 }  // namespace schedule
+
+namespace schedule {
+namespace {
+
+// The same fourteen days under both rules: Golden Week 2019, where today's
+// law adds three days the fixed list lacks, and labels that agree while the
+// code table lasts.
+TEST_F(TwoWeekViewTest, CurrentRulesRedDaysNamesAndLabels) {
+    WriteLines({u"19/04/24 会議*"_s});
+    const TwoWeekView described = BuildTwoWeekView(path_, QDate(2019, 4, 24), 0);
+    const TwoWeekView current =
+        BuildTwoWeekView(path_, QDate(2019, 4, 24), 0, CalendarRules::Current);
+    ASSERT_EQ(current.panes[0].date, QDate(2019, 4, 22));
+    const struct {
+        int pane;
+        bool describedRed;
+        bool currentRed;
+        const char16_t* name;
+    } cases[] = {
+        {2, true, true, u""},  // the starred entry
+        {3, false, false, u""},
+        {7, true, true, u"昭和の日"},
+        {8, false, true, u"国民の休日"},
+        {9, false, true, u"天皇の即位の日"},
+        {10, false, true, u"国民の休日"},
+        {11, true, true, u"憲法記念日"},
+        {13, true, true, u"こどもの日"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(described.panes[c.pane].red, c.describedRed) << c.pane;
+        EXPECT_EQ(current.panes[c.pane].red, c.currentRed) << c.pane;
+        EXPECT_EQ(current.panes[c.pane].holidayName, QString::fromUtf16(c.name)) << c.pane;
+        EXPECT_TRUE(described.panes[c.pane].holidayName.isEmpty()) << c.pane;
+    }
+    for (int n = 0; n < kPaneCount; ++n) {
+        EXPECT_FALSE(current.panes[n].fortune.isEmpty()) << n;
+        EXPECT_EQ(current.panes[n].fortune, described.panes[n].fortune) << n;
+        EXPECT_EQ(current.panes[n].entries, described.panes[n].entries) << n;
+    }
+    EXPECT_EQ(current.title, described.title);
+    EXPECT_EQ(current.highlightedPane, described.highlightedPane);
+}
+
+TEST_F(TwoWeekViewTest, CurrentRulesBeyondTheCodeTable) {
+    // Monday 5 May 2025 is a holiday by its own right; Tuesday 6 May is the
+    // substitute for Sunday 4 May, which the fixed rule cannot see.
+    const TwoWeekView described = BuildTwoWeekView(path_, QDate(2025, 5, 5), 0);
+    const TwoWeekView current =
+        BuildTwoWeekView(path_, QDate(2025, 5, 5), 0, CalendarRules::Current);
+    EXPECT_FALSE(described.panes[1].red);
+    EXPECT_TRUE(current.panes[1].red);
+    EXPECT_EQ(current.panes[1].holidayName, u"振替休日"_s);
+    for (int n = 0; n < kPaneCount; ++n) {
+        EXPECT_TRUE(described.panes[n].fortune.isEmpty()) << n;
+        EXPECT_FALSE(current.panes[n].fortune.isEmpty()) << n;
+    }
+    // Outside the computed years nothing is invented.
+    const TwoWeekView far = BuildTwoWeekView(path_, QDate(2101, 1, 3), 0, CalendarRules::Current);
+    for (int n = 0; n < kPaneCount; ++n) {
+        EXPECT_TRUE(far.panes[n].fortune.isEmpty()) << n;
+        EXPECT_FALSE(far.panes[n].red) << n;
+    }
+}
+
+}  // namespace
+}  // namespace schedule

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,32 @@ private slots:
         QVERIFY(edit);
         Save(edit, "hozu_sed_edit.png", {"Label1", "Text1"});
         edit->close();
+    }
+
+    // Silver Week 2026 under both rules: the described tables know only 23
+    // September and have no labels past 2020; the current rules add the
+    // Monday holiday and the citizens' holiday between, and compute labels.
+    void CurrentCalendarScreens() {
+        QFile file(home_.filePath("HOZU.DAT"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(
+            cp932::Encode(QStringLiteral("26/09/22 墓参り\r\n26/09/24 企画会議 ▼\r\n"
+                                         "26/09/26 運動会*\r\n10/01 創立記念日\r\n")));
+        file.close();
+        TwoWeekWindow w("26/09/24");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAction* current = w.findChild<QAction*>("mnCurrentCalendar");
+        QVERIFY(current);
+        QVERIFY(!current->isChecked());
+        QVERIFY(w.findChild<QLabel*>("Label2(0)")->text().isEmpty());
+        Save(&w, "hozu_2026_described.png", {"Label29", "Label1(3)", "List1(1)"});
+
+        current->trigger();
+        QCOMPARE(w.findChild<QLabel*>("Label1(1)")->toolTip(), QStringLiteral("国民の休日"));
+        Save(&w, "hozu_2026_current.png", {"Label29", "Label2(0)", "Label2(13)", "List1(1)"});
+        current->trigger();  // the folder is shared with the other screens
+        QVERIFY(!current->isChecked());
     }
 
 private:
