@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,6 +27,7 @@
 #include "memo/hyper/core/record_number.h"
 #include "memo/hyper/hyper_print_dialog.h"
 #include "memo/hyper/item_dialog.h"
+#include "memo/hyper/picture_file.h"
 #include "memo/print/hyper_page.h"
 #include "memo/special/memo_opener.h"
 #include "memo/window/index_grid.h"
@@ -69,9 +69,7 @@ void MoveTo(QWidget* widget, double left, double top) {
 QImage ReadPicture(const QString& file) {
     const QString path = HyperPicturePath(file);
     if (path.isEmpty()) return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return ReadPictureFile(path);
 }
 
 // A marker as the record writes it: place, font, colour and caption.

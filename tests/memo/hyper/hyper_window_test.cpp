@@ -24,6 +24,7 @@
 #include "memo/special/special_toolbar.h"
 #include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/wmf_fixture.h"
 
 namespace {
 
@@ -410,6 +411,69 @@ private slots:
         kanvo_->Prompts().Clear();
         QTest::qWait(1200);
         QVERIFY(Child<QLabel>("Image1(4)")->pixmap().isNull());
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    // Metafiles are drawn at their natural size (two inches by one here, at
+    // 15 twips a pixel), stretched into their slot and printed from it; one
+    // the metafile library refuses is told like any unreadable picture.
+    void MetafilePicturesShowAndPrint() {
+        kanvo_->Write("chart.wmf", wmf_fixture::RedSquareBlueDiamond());
+        kanvo_->Write("cut.wmf", wmf_fixture::RedSquareBlueDiamond().left(30));
+        kanvo_->Write("junk.WMF", "not a metafile\r\n");
+        const QByteArray file = MemoFile({{u"★図"_qs,
+                                           u"図です\n<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
+                                           "<PIC> 300, 900, 1440, 2880,chart.wmf\n"
+                                           "<PIC> 2010, 900, 600, 600,cut.wmf\n注\n"
+                                           "<PIC> 2010, 2010, 600, 600,junk.WMF\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の画像を読み込めませんでした。\ncut.wmf\njunk.WMF"_qs});
+        kanvo_->Prompts().Clear();
+
+        QLabel* chart = Child<QLabel>("Image1(0)");
+        QCOMPARE(twips::GeometryInTwips(chart), QRect(900, 300, 2880, 1440));
+        const QImage shown = chart->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(192, 96));
+        QCOMPARE(shown.pixelColor(48, 48), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(144, 48), QColor(Qt::blue));
+        QCOMPARE(shown.pixelColor(190, 2), QColor(Qt::white));
+        // The refused ones keep their place, size and link.
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(1)")), QRect(900, 2010, 600, 600));
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(2)")), QRect(2010, 2010, 600, 600));
+        QTest::mouseClick(Child<QWidget>("Image1(1)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"注"_qs});
+        kanvo_->Prompts().Clear();
+
+        struct BoxReset {
+            ~BoxReset() { HyperPrintDialog::SetAskerForTesting({}); }
+        } reset;
+        HyperPrintDialog::SetAskerForTesting(
+            [] { return std::optional<hyper::HyperPrintOptions>(hyper::HyperPrintOptions{}); });
+        const QString pdf = kanvo_->Path(u"図.pdf"_qs);
+        PdfTarget target(pdf);
+        QTest::mouseDClick(Child<QLabel>("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        const QString png = kanvo_->Path(u"figure"_qs);
+        Run(u"pdftoppm"_qs, {u"-r"_qs, u"96"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, png});
+        const QImage page(png + u".png"_qs);
+        QVERIFY(!page.isNull());
+        const QRect frame = InkBox(page);
+        // The red half of the slot at (900, 300 + 325), 1440 twips square.
+        const QRect red = ColourBox(page, qRgb(255, 0, 0));
+        QVERIFY2(qAbs(red.left() - frame.left() - 900 / 15) <= 2 &&
+                     qAbs(red.top() - frame.top() - 625 / 15) <= 2 && qAbs(red.width() - 96) <= 2 &&
+                     qAbs(red.height() - 96) <= 2,
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(red.left() - frame.left())
+                                .arg(red.top() - frame.top())
+                                .arg(red.width())
+                                .arg(red.height())));
+        const QRect blue = ColourBox(page, qRgb(0, 0, 255));
+        QVERIFY(!blue.isEmpty());
+        QVERIFY2(qAbs(blue.center().x() - red.center().x() - 96) <= 3,
+                 qPrintable(u"%1"_qs.arg(blue.center().x())));
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
         QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
     }
