@@ -24,6 +24,7 @@
 #include "memo/special/special_toolbar.h"
 #include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/screens.h"
 #include "tests/support/wmf_fixture.h"
 
 namespace {
@@ -707,6 +708,21 @@ private slots:
         }
         QTest::mouseClick(Child<QWidget>("Label2(11)"), Qt::LeftButton);
         QCOMPARE(Form()->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        // Its two pictures come with the help file (copied into the program
+        // folder when help opened) and show, none told missing.
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(Form()->PictureCount(), 2);
+        for (const char* name : {"KanvoHLP1.BMP", "KanvoHLP2.WMF"}) {
+            QVERIFY2(QFileInfo::exists(kanvo_->Path(name)), name);
+        }
+        for (int slot = 0; slot < 2; ++slot) {
+            const QImage shown =
+                Child<QLabel>(ControlArrayName("Image1", slot))->pixmap().toImage();
+            QVERIFY2(!shown.isNull() && !screens::IsUniform(shown),
+                     qPrintable(QString::number(slot)));
+        }
+        QTest::mouseClick(Child<QWidget>("Image1(0)"), Qt::LeftButton);
+        QVERIFY(kanvo_->Prompts().Texts().last().startsWith(u"ハイパーメモの画面です。"_qs));
         QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
         QCOMPARE(kanvo_->Prompts().Records().last().title, u"印とは？"_qs);
         QTest::mouseClick(Child<QWidget>("Label2(2)"), Qt::LeftButton);

@@ -150,6 +150,19 @@ private slots:
         Save(form, "hyper_memo_view");
     }
 
+    // The shipped help's hyper memo with its two pictures, as a new user
+    // meets it: help opened from the menu, its table of contents followed.
+    void HelpHyperMemoWithPictures() {
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        HyperWindow* form = hyper_->Window();
+        QVERIFY(form && form->isVisible());
+        QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label2(11)")), Qt::LeftButton);
+        form = hyper_->Window();
+        QCOMPARE(form->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        QCOMPARE(form->PictureCount(), 2);
+        Save(form, "hyper_help_pictures");
+    }
+
     void ItemDialogInBothModes() {
         kanvo_->Window()->show();
         kanvo_->SelectRow(1);
