@@ -438,7 +438,7 @@ bool HyperWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && AutoDrag(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            StartDrag(static_cast<QLabel*>(watched));
+            StartDrag(static_cast<QLabel*>(watched), mouse->position().toPoint());
             return true;
         }
     }
@@ -570,13 +570,34 @@ void HyperWindow::EditNew() {
     activateWindow();
 }
 
-void HyperWindow::StartDrag(QLabel* control) {
+namespace {
+
+HyperWindow::DragStarter& DragStarterOverride() {
+    static HyperWindow::DragStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+void HyperWindow::SetDragStarterForTesting(DragStarter starter) {
+    DragStarterOverride() = std::move(starter);
+}
+
+void HyperWindow::StartDrag(QLabel* control, QPoint pressed) {
     dragKind_ = 0;  // every drag starts afresh
-    auto* drag = new QDrag(control);
-    auto* data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     data->setData(QLatin1String(kDragFormat), control->objectName().toUtf8());
-    drag->setMimeData(data);
-    if (!control->pixmap().isNull()) drag->setPixmap(control->pixmap().scaled(control->size()));
+    // The control itself follows the pointer, held where it was pressed.
+    const QPixmap pixmap =
+        control->pixmap().isNull() ? control->grab() : control->pixmap().scaled(control->size());
+    if (DragStarterOverride()) {
+        DragStarterOverride()(control, std::move(data), pixmap, pressed);
+        return;
+    }
+    auto* drag = new QDrag(control);
+    drag->setMimeData(data.release());
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(pressed);
     drag->exec(Qt::MoveAction);
 }
 

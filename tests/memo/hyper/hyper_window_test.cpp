@@ -613,6 +613,82 @@ private slots:
         QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★追記"_qs);
     }
 
+    // A real press on a staged marker or picture starts the drag at once
+    // (the controls drag themselves). The platform's drag loop needs a real
+    // pointer, so the starter the window hands the drag to is taken over:
+    // it sees the data, picture and hot spot the window built, and drives
+    // the drag over the text and the drop with that same data.
+    void PressStartsADragThatLandsOnTheText_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("mode");  // the item dialog's first label
+        QTest::newRow("marker") << u"Label2(0)"_qs << u"文字列"_qs;
+        QTest::newRow("picture") << u"Image1(0)"_qs << u"画像ﾌｧｲﾙ"_qs;
+    }
+    void PressStartsADragThatLandsOnTheText() {
+        QFETCH(QString, control);
+        QFETCH(QString, mode);
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Type(u"引く"_qs, u"本文"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        HyperWindow* form = Form();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const bool picture = control.startsWith(u"Image1"_qs);
+        if (picture) {
+            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+            kanvo_->Prompts().Clear();
+        }
+        QLabel* source = Child<QLabel>(control);
+        const QPoint grab(4, 3);
+        const QPoint target(twips::ToPixels(1500), twips::ToPixels(900));
+        QVERIFY(!source->geometry().contains(target));
+
+        struct StarterReset {
+            ~StarterReset() { HyperWindow::SetDragStarterForTesting({}); }
+        } reset;
+        int started = 0;
+        HyperWindow::SetDragStarterForTesting([&](QWidget* from, std::unique_ptr<QMimeData> data,
+                                                  const QPixmap& pixmap, QPoint hotSpot) {
+            ++started;
+            QCOMPARE(from, source);
+            QCOMPARE(data->data(u"application/x-kanvo-hyper-item"_qs), control.toUtf8());
+            QCOMPARE(hotSpot, grab);
+            QCOMPARE(pixmap.size(), source->size());
+            const QImage image = pixmap.toImage();
+            if (picture) {
+                QCOMPARE(image.pixelColor(hotSpot), QColor(Qt::magenta));
+            } else {
+                QVERIFY(!screens::IsUniform(image));  // the marker's caption
+            }
+            const QPoint start = from->mapTo(form, hotSpot);
+            QDragEnterEvent enter(start, Qt::MoveAction, data.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(form, &enter);
+            QVERIFY(enter.isAccepted());
+            QDragMoveEvent move((start + target) / 2, Qt::MoveAction, data.get(), Qt::LeftButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(form, &move);
+            QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form, &drop);
+            QVERIFY(drop.isAccepted());
+        });
+        QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, grab);
+        QCOMPARE(started, 1);
+        QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, grab);
+
+        // Landed with the grab point under the drop, and asked for its link.
+        QCOMPARE(source->pos(), target - grab);
+        QVERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), mode);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        // Another button starts nothing.
+        QTest::mousePress(Child<QLabel>("Label2(1)"), Qt::RightButton);
+        QCOMPARE(started, 1);
+    }
+
     void ItemDialogRefusesBracketsAndMovedPictures() {
         kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
         Start();
