@@ -162,6 +162,9 @@ int main(int argc, char* argv[]) {
         const double ms = timer.nsecsElapsed() / 1e6;
         if (HyperWindow* form = hyper->Window(); form && form->isVisible()) form->close();
         QCoreApplication::processEvents();
+        // The window an open replaces goes on deleteLater, which the program's
+        // event loop runs and a bench without one must run itself.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return ms;
     };
     const auto median = [&](int row, int runs) {
