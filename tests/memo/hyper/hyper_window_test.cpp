@@ -689,6 +689,48 @@ private slots:
         QCOMPARE(started, 1);
     }
 
+    // On a display server the platform's own drag loop runs: the press starts
+    // QDrag::exec, and mouse moves and the release sent while it runs carry
+    // the control over the text and drop it there. Offscreen, QDrag::exec
+    // returns at once (that platform has no drag), so this runs under X.
+    void PlatformDragLandsOnTheText_data() { PressStartsADragThatLandsOnTheText_data(); }
+    void PlatformDragLandsOnTheText() {
+        if (QGuiApplication::platformName() != u"xcb"_qs) QSKIP("needs a display server");
+        QFETCH(QString, control);
+        QFETCH(QString, mode);
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Type(u"引く"_qs, u"本文"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        HyperWindow* form = Form();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        if (control.startsWith(u"Image1"_qs)) {
+            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        }
+        QLabel* source = Child<QLabel>(control);
+        const QPoint grab(4, 3);
+        const QPoint pressed = source->mapTo(form, grab);
+        const QPoint target(twips::ToPixels(1500), twips::ToPixels(900));
+        bool released = false;
+        QTimer::singleShot(50, form, [&] {
+            for (const QPoint& at :
+                 {pressed, pressed + QPoint(8, 8), (pressed + target) / 2, target}) {
+                QTest::mouseMove(form, at);
+                QTest::qWait(20);
+            }
+            QTest::mouseRelease(form, Qt::LeftButton, Qt::NoModifier, target);
+            released = true;
+        });
+        QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, grab);
+        QVERIFY(released);
+        QTRY_VERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), mode);
+        QCOMPARE(source->pos(), target - grab);
+    }
+
     void ItemDialogRefusesBracketsAndMovedPictures() {
         kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
         Start();
