@@ -37,9 +37,9 @@ QImage ReadPictureFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray head = file.peek(6);
     file.close();
-    // Qt reads no metafile; the name alone does not decide, the bytes do.
-    if (LooksLikeMetafile(head) || path.endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive))
-        return MetafileImage(path);
+    // Qt reads no metafile. The bytes decide, not the name: a bitmap saved
+    // as ".wmf" still shows, and what neither reader takes is refused.
+    if (LooksLikeMetafile(head)) return MetafileImage(path);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();

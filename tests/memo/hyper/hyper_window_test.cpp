@@ -423,11 +423,13 @@ private slots:
         kanvo_->Write("chart.wmf", wmf_fixture::RedSquareBlueDiamond());
         kanvo_->Write("cut.wmf", wmf_fixture::RedSquareBlueDiamond().left(30));
         kanvo_->Write("junk.WMF", "not a metafile\r\n");
+        kanvo_->Write("bitmap.wmf", Bitmap(Qt::green));
         const QByteArray file = MemoFile({{u"★図"_qs,
                                            u"図です\n<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
                                            "<PIC> 300, 900, 1440, 2880,chart.wmf\n"
                                            "<PIC> 2010, 900, 600, 600,cut.wmf\n注\n"
-                                           "<PIC> 2010, 2010, 600, 600,junk.WMF\n"_qs}});
+                                           "<PIC> 2010, 2010, 600, 600,junk.WMF\n"
+                                           "<PIC> 2010, 3000, 600, 600,bitmap.wmf\n"_qs}});
         kanvo_->Write("KANVO.KVN", file);
         Start();
         DoubleClickRow(0);
@@ -442,6 +444,9 @@ private slots:
         QCOMPARE(shown.pixelColor(48, 48), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(144, 48), QColor(Qt::blue));
         QCOMPARE(shown.pixelColor(190, 2), QColor(Qt::white));
+        // A bitmap under a metafile's name is read by what it holds.
+        QCOMPARE(Child<QLabel>("Image1(3)")->pixmap().toImage().pixelColor(0, 0),
+                 QColor(Qt::green));
         // The refused ones keep their place, size and link.
         QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(1)")), QRect(900, 2010, 600, 600));
         QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(2)")), QRect(2010, 2010, 600, 600));
