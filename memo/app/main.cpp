@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "common/platform/program_dir.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/qt_translations.h"
 #include "common/platform/ui/window_channel.h"
@@ -21,9 +20,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kanvo"));
     RegisterJapaneseFontSubstitutions();
     InstallQtTranslations();
-    // The help memo file ships beside the program and is copied into the
-    // program folder the first time it is missing there.
-    InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
+    // The help memo file and its pictures ship beside the program and are
+    // copied into the program folder the first time they are missing there.
+    memo_files::InstallShippedHelp();
 
     // The command line, taken whole, is the memo file to open.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,6 +27,7 @@
 #include "memo/hyper/core/record_number.h"
 #include "memo/hyper/hyper_print_dialog.h"
 #include "memo/hyper/item_dialog.h"
+#include "memo/hyper/picture_file.h"
 #include "memo/print/hyper_page.h"
 #include "memo/special/memo_opener.h"
 #include "memo/window/index_grid.h"
@@ -69,9 +69,7 @@ void MoveTo(QWidget* widget, double left, double top) {
 QImage ReadPicture(const QString& file) {
     const QString path = HyperPicturePath(file);
     if (path.isEmpty()) return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return ReadPictureFile(path);
 }
 
 // A marker as the record writes it: place, font, colour and caption.
@@ -440,7 +438,7 @@ bool HyperWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && AutoDrag(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            StartDrag(static_cast<QLabel*>(watched));
+            StartDrag(static_cast<QLabel*>(watched), mouse->position().toPoint());
             return true;
         }
     }
@@ -572,13 +570,34 @@ void HyperWindow::EditNew() {
     activateWindow();
 }
 
-void HyperWindow::StartDrag(QLabel* control) {
+namespace {
+
+HyperWindow::DragStarter& DragStarterOverride() {
+    static HyperWindow::DragStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+void HyperWindow::SetDragStarterForTesting(DragStarter starter) {
+    DragStarterOverride() = std::move(starter);
+}
+
+void HyperWindow::StartDrag(QLabel* control, QPoint pressed) {
     dragKind_ = 0;  // every drag starts afresh
-    auto* drag = new QDrag(control);
-    auto* data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     data->setData(QLatin1String(kDragFormat), control->objectName().toUtf8());
-    drag->setMimeData(data);
-    if (!control->pixmap().isNull()) drag->setPixmap(control->pixmap().scaled(control->size()));
+    // The control itself follows the pointer, held where it was pressed.
+    const QPixmap pixmap =
+        control->pixmap().isNull() ? control->grab() : control->pixmap().scaled(control->size());
+    if (DragStarterOverride()) {
+        DragStarterOverride()(control, std::move(data), pixmap, pressed);
+        return;
+    }
+    auto* drag = new QDrag(control);
+    drag->setMimeData(data.release());
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(pressed);
     drag->exec(Qt::MoveAction);
 }
 

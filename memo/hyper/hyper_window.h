@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "memo/hyper/core/hyper_compose.h"
 #include "memo/hyper/core/hyper_record.h"
@@ -13,6 +15,8 @@ class ItemDialog;
 class MemoOpener;
 class QCheckBox;
 class QLabel;
+class QMimeData;
+class QPixmap;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -47,6 +51,14 @@ public:
     int MarkerCount() const { return markerCount_; }
     int PictureCount() const { return pictureCount_; }
 
+    // What a press on a marker or picture slot starts: the drag's data, the
+    // picture that follows the pointer and the point of it under the
+    // pointer. By default a QDrag runs it; a test takes it over here (the
+    // platform's drag loop needs a real pointer).
+    using DragStarter = std::function<void(QWidget* source, std::unique_ptr<QMimeData> data,
+                                           const QPixmap& pixmap, QPoint hotSpot)>;
+    static void SetDragStarterForTesting(DragStarter starter);
+
     // The record as the window shows it now (text, registered markers and
     // pictures at their places), whichever way it was opened: what prints.
     hyper::HyperRecord ShownRecord() const;
@@ -70,7 +82,7 @@ private:
 
     void SetAutoDrag(QLabel* control, bool automatic);
     bool AutoDrag(const QObject* control) const;
-    void StartDrag(QLabel* control);
+    void StartDrag(QLabel* control, QPoint pressed);
     void NoteDragOver(const QPoint& pos);
     void Drop(const QPoint& pos);
     void ShowDialog(bool labelMode);

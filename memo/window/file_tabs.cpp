@@ -213,7 +213,7 @@ void MainWindow::SaveMemoFileAs() {
 void MainWindow::ShowHelp() {
     const QString programDir = ProgramDir();
     QDir::setCurrent(programDir);
-    InstallShippedFile(QStringLiteral("KanvoHLP.KVN"));
+    memo_files::InstallShippedHelp();
     const QString help = FindNoCase(programDir, QStringLiteral("KanvoHLP.KVN"));
     if (!QFileInfo::exists(help)) {
         Prompts().Warn(QStringLiteral("ヘルプファイル（KanvoHLP.KVN）が見つかりません"));

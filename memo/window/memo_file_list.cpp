@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/platform/program_dir.h"
+
 namespace memo_files {
 
 MemoFileLocation Locate(const QString& path, const QString& currentDir) {
@@ -30,6 +32,15 @@ QStringList MemoFileNames(const QString& dir, const QString& currentName) {
 
 QString TabCaption(const QString& name) {
     return name.size() > 4 ? name.left(name.size() - 4) : QString();
+}
+
+QStringList ShippedHelpFiles() {
+    return {QStringLiteral("KanvoHLP.KVN"), QStringLiteral("KanvoHLP1.BMP"),
+            QStringLiteral("KanvoHLP2.WMF")};
+}
+
+void InstallShippedHelp() {
+    for (const QString& name : ShippedHelpFiles()) InstallShippedFile(name);
 }
 
 }  // namespace memo_files

@@ -25,6 +25,12 @@ MemoFileLocation Locate(const QString& path, const QString& currentDir);
 // kMaxFileTabs in all.
 QStringList MemoFileNames(const QString& dir, const QString& currentName);
 
+// The help memo file and the pictures its hyper memo shows, shipped with
+// the program and copied into the program folder when missing there: the
+// pictures are looked for where the help memo file is.
+QStringList ShippedHelpFiles();
+void InstallShippedHelp();
+
 // A tab reads the file name without its last four characters ("KANVO.KVN" → "KANVO").
 QString TabCaption(const QString& name);
 

@@ -11,6 +11,7 @@ prefix=$root/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/kanvo bin/hozu bin/kanvo-sound bin/kanvo-record share/kanvo/KanvoHLP.KVN \
+    share/kanvo/KanvoHLP1.BMP share/kanvo/KanvoHLP2.WMF \
     share/kanvo/KANVO.WAV share/applications/org.kanvo.Kanvo.desktop \
     share/applications/org.kanvo.Hozu.desktop share/icons/hicolor/scalable/apps/kanvo.svg \
     share/icons/hicolor/scalable/apps/hozu.svg share/mime/packages/kanvo-memo.xml \
@@ -38,6 +39,8 @@ grep -qx shown "$root/kanvo.out" || {
     echo "kanvo did not show its window"
     exit 1
 }
-cmp "$prefix/share/kanvo/KanvoHLP.KVN" "$home/.local/share/kanvo/KanvoHLP.KVN"
+for f in KanvoHLP.KVN KanvoHLP1.BMP KanvoHLP2.WMF; do
+    cmp "$prefix/share/kanvo/$f" "$home/.local/share/kanvo/$f"
+done
 (cd "$home" && run hozu)
 echo "installed kanvo and hozu started"

@@ -25,6 +25,10 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+// What kanvo copies into the program folder on its first start, in name order.
+const QStringList kShippedHelp{QStringLiteral("KanvoHLP.KVN"), QStringLiteral("KanvoHLP1.BMP"),
+                               QStringLiteral("KanvoHLP2.WMF")};
+
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                   QDir::Name);
@@ -159,8 +163,8 @@ private slots:
             QCOMPARE(Entries(memoDir_), QStringList{QStringLiteral("仕事 の メモ.KVN")});
         } else {
             QCOMPARE(Entries(home_->path()),
-                     (QStringList{QStringLiteral("KANVO.KVN"), QStringLiteral("Kanvo.ini"),
-                                  QStringLiteral("KanvoHLP.KVN")}));
+                     (QStringList{QStringLiteral("KANVO.KVN"), QStringLiteral("Kanvo.ini")} +
+                      kShippedHelp));
         }
 
         const QByteArray written = ReadBytes(settingsPath);
@@ -189,10 +193,10 @@ private slots:
         if (QTest::currentTestFailed()) return;
 
         QCOMPARE(Entries(memoDir_), QStringList{});
-        // The help memo file is shipped beside the program and installed on
-        // the first start; apart from it only the settings file is new.
-        QCOMPARE(Entries(home_->path()),
-                 (QStringList{QStringLiteral("Kanvo.ini"), QStringLiteral("KanvoHLP.KVN")}));
+        // The help memo file and its pictures are shipped beside the program
+        // and installed on the first start; apart from them only the settings
+        // file is new.
+        QCOMPARE(Entries(home_->path()), QStringList{QStringLiteral("Kanvo.ini")} + kShippedHelp);
         QVERIFY(ReadBytes(home_->filePath(QStringLiteral("Kanvo.ini"))).startsWith("[Kanvo]\r\n"));
     }
 
@@ -235,7 +239,8 @@ private slots:
         QCOMPARE(ninja.exitCode(), 0);
         const QString commands = QString::fromLocal8Bit(ninja.readAllStandardOutput());
         for (const QString& made :
-             {QStringLiteral("bin/data/KanvoHLP.KVN"), QStringLiteral("bin/data/KANVO.WAV"),
+             {QStringLiteral("bin/data/KanvoHLP.KVN"), QStringLiteral("bin/data/KanvoHLP1.BMP"),
+              QStringLiteral("bin/data/KanvoHLP2.WMF"), QStringLiteral("bin/data/KANVO.WAV"),
               QStringLiteral("bin/kanvo-sound"), QStringLiteral("bin/kanvo-record")}) {
             QVERIFY2(
                 commands.contains(made),

@@ -24,6 +24,8 @@
 #include "memo/special/special_toolbar.h"
 #include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/screens.h"
+#include "tests/support/wmf_fixture.h"
 
 namespace {
 
@@ -414,6 +416,74 @@ private slots:
         QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
     }
 
+    // Metafiles are drawn at their natural size (two inches by one here, at
+    // 15 twips a pixel), stretched into their slot and printed from it; one
+    // the metafile library refuses is told like any unreadable picture.
+    void MetafilePicturesShowAndPrint() {
+        kanvo_->Write("chart.wmf", wmf_fixture::RedSquareBlueDiamond());
+        kanvo_->Write("cut.wmf", wmf_fixture::RedSquareBlueDiamond().left(30));
+        kanvo_->Write("junk.WMF", "not a metafile\r\n");
+        kanvo_->Write("bitmap.wmf", Bitmap(Qt::green));
+        const QByteArray file = MemoFile({{u"★図"_qs,
+                                           u"図です\n<LNK> 4275, 7995,ＭＳ 明朝, 12\n"
+                                           "<PIC> 300, 900, 1440, 2880,chart.wmf\n"
+                                           "<PIC> 2010, 900, 600, 600,cut.wmf\n注\n"
+                                           "<PIC> 2010, 2010, 600, 600,junk.WMF\n"
+                                           "<PIC> 2010, 3000, 600, 600,bitmap.wmf\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の画像を読み込めませんでした。\ncut.wmf\njunk.WMF"_qs});
+        kanvo_->Prompts().Clear();
+
+        QLabel* chart = Child<QLabel>("Image1(0)");
+        QCOMPARE(twips::GeometryInTwips(chart), QRect(900, 300, 2880, 1440));
+        const QImage shown = chart->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(192, 96));
+        QCOMPARE(shown.pixelColor(48, 48), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(144, 48), QColor(Qt::blue));
+        QCOMPARE(shown.pixelColor(190, 2), QColor(Qt::white));
+        // A bitmap under a metafile's name is read by what it holds.
+        QCOMPARE(Child<QLabel>("Image1(3)")->pixmap().toImage().pixelColor(0, 0),
+                 QColor(Qt::green));
+        // The refused ones keep their place, size and link.
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(1)")), QRect(900, 2010, 600, 600));
+        QCOMPARE(twips::GeometryInTwips(Child<QLabel>("Image1(2)")), QRect(2010, 2010, 600, 600));
+        QTest::mouseClick(Child<QWidget>("Image1(1)"), Qt::LeftButton);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{u"注"_qs});
+        kanvo_->Prompts().Clear();
+
+        struct BoxReset {
+            ~BoxReset() { HyperPrintDialog::SetAskerForTesting({}); }
+        } reset;
+        HyperPrintDialog::SetAskerForTesting(
+            [] { return std::optional<hyper::HyperPrintOptions>(hyper::HyperPrintOptions{}); });
+        const QString pdf = kanvo_->Path(u"図.pdf"_qs);
+        PdfTarget target(pdf);
+        QTest::mouseDClick(Child<QLabel>("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        const QString png = kanvo_->Path(u"figure"_qs);
+        Run(u"pdftoppm"_qs, {u"-r"_qs, u"96"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, png});
+        const QImage page(png + u".png"_qs);
+        QVERIFY(!page.isNull());
+        const QRect frame = InkBox(page);
+        // The red half of the slot at (900, 300 + 325), 1440 twips square.
+        const QRect red = ColourBox(page, qRgb(255, 0, 0));
+        QVERIFY2(qAbs(red.left() - frame.left() - 900 / 15) <= 2 &&
+                     qAbs(red.top() - frame.top() - 625 / 15) <= 2 && qAbs(red.width() - 96) <= 2 &&
+                     qAbs(red.height() - 96) <= 2,
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(red.left() - frame.left())
+                                .arg(red.top() - frame.top())
+                                .arg(red.width())
+                                .arg(red.height())));
+        const QRect blue = ColourBox(page, qRgb(0, 0, 255));
+        QVERIFY(!blue.isEmpty());
+        QVERIFY2(qAbs(blue.center().x() - red.center().x() - 96) <= 3,
+                 qPrintable(u"%1"_qs.arg(blue.center().x())));
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
     void ExtraItemsAreToldOnce() {
         QString body = u"多い\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs;
         for (int i = 0; i < 17; ++i) {
@@ -548,6 +618,124 @@ private slots:
         QCOMPARE(kanvo_->Window()->TitleBox()->toPlainText(), u"★追記"_qs);
     }
 
+    // A real press on a staged marker or picture starts the drag at once
+    // (the controls drag themselves). The platform's drag loop needs a real
+    // pointer, so the starter the window hands the drag to is taken over:
+    // it sees the data, picture and hot spot the window built, and drives
+    // the drag over the text and the drop with that same data.
+    void PressStartsADragThatLandsOnTheText_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("mode");  // the item dialog's first label
+        QTest::newRow("marker") << u"Label2(0)"_qs << u"文字列"_qs;
+        QTest::newRow("picture") << u"Image1(0)"_qs << u"画像ﾌｧｲﾙ"_qs;
+    }
+    void PressStartsADragThatLandsOnTheText() {
+        QFETCH(QString, control);
+        QFETCH(QString, mode);
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Type(u"引く"_qs, u"本文"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        HyperWindow* form = Form();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const bool picture = control.startsWith(u"Image1"_qs);
+        if (picture) {
+            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+            kanvo_->Prompts().Clear();
+        }
+        QLabel* source = Child<QLabel>(control);
+        const QPoint grab(4, 3);
+        const QPoint target(twips::ToPixels(1500), twips::ToPixels(900));
+        QVERIFY(!source->geometry().contains(target));
+
+        struct StarterReset {
+            ~StarterReset() { HyperWindow::SetDragStarterForTesting({}); }
+        } reset;
+        int started = 0;
+        HyperWindow::SetDragStarterForTesting([&](QWidget* from, std::unique_ptr<QMimeData> data,
+                                                  const QPixmap& pixmap, QPoint hotSpot) {
+            ++started;
+            QCOMPARE(from, source);
+            QCOMPARE(data->data(u"application/x-kanvo-hyper-item"_qs), control.toUtf8());
+            QCOMPARE(hotSpot, grab);
+            QCOMPARE(pixmap.size(), source->size());
+            const QImage image = pixmap.toImage();
+            if (picture) {
+                QCOMPARE(image.pixelColor(hotSpot), QColor(Qt::magenta));
+            } else {
+                QVERIFY(!screens::IsUniform(image));  // the marker's caption
+            }
+            const QPoint start = from->mapTo(form, hotSpot);
+            QDragEnterEvent enter(start, Qt::MoveAction, data.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(form, &enter);
+            QVERIFY(enter.isAccepted());
+            QDragMoveEvent move((start + target) / 2, Qt::MoveAction, data.get(), Qt::LeftButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(form, &move);
+            QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form, &drop);
+            QVERIFY(drop.isAccepted());
+        });
+        QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, grab);
+        QCOMPARE(started, 1);
+        QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, grab);
+
+        // Landed with the grab point under the drop, and asked for its link.
+        QCOMPARE(source->pos(), target - grab);
+        QVERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), mode);
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        // Another button starts nothing.
+        QTest::mousePress(Child<QLabel>("Label2(1)"), Qt::RightButton);
+        QCOMPARE(started, 1);
+    }
+
+    // On a display server the platform's own drag loop runs: the press starts
+    // QDrag::exec, and mouse moves and the release sent while it runs carry
+    // the control over the text and drop it there. Offscreen, QDrag::exec
+    // returns at once (that platform has no drag), so this runs under X.
+    void PlatformDragLandsOnTheText_data() { PressStartsADragThatLandsOnTheText_data(); }
+    void PlatformDragLandsOnTheText() {
+        if (QGuiApplication::platformName() != u"xcb"_qs) QSKIP("needs a display server");
+        QFETCH(QString, control);
+        QFETCH(QString, mode);
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Type(u"引く"_qs, u"本文"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        HyperWindow* form = Form();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        if (control.startsWith(u"Image1"_qs)) {
+            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+        }
+        QLabel* source = Child<QLabel>(control);
+        const QPoint grab(4, 3);
+        const QPoint pressed = source->mapTo(form, grab);
+        const QPoint target(twips::ToPixels(1500), twips::ToPixels(900));
+        bool released = false;
+        QTimer::singleShot(50, form, [&] {
+            for (const QPoint& at :
+                 {pressed, pressed + QPoint(8, 8), (pressed + target) / 2, target}) {
+                QTest::mouseMove(form, at);
+                QTest::qWait(20);
+            }
+            QTest::mouseRelease(form, Qt::LeftButton, Qt::NoModifier, target);
+            released = true;
+        });
+        QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, grab);
+        QVERIFY(released);
+        QTRY_VERIFY(form->Dialog()->isVisible());
+        QCOMPARE(DialogChild<QLabel>("Label1")->text(), mode);
+        QCOMPARE(source->pos(), target - grab);
+    }
+
     void ItemDialogRefusesBracketsAndMovedPictures() {
         kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
         Start();
@@ -643,6 +831,21 @@ private slots:
         }
         QTest::mouseClick(Child<QWidget>("Label2(11)"), Qt::LeftButton);
         QCOMPARE(Form()->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        // Its two pictures come with the help file (copied into the program
+        // folder when help opened) and show, none told missing.
+        QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+        QCOMPARE(Form()->PictureCount(), 2);
+        for (const char* name : {"KanvoHLP1.BMP", "KanvoHLP2.WMF"}) {
+            QVERIFY2(QFileInfo::exists(kanvo_->Path(name)), name);
+        }
+        for (int slot = 0; slot < 2; ++slot) {
+            const QImage shown =
+                Child<QLabel>(ControlArrayName("Image1", slot))->pixmap().toImage();
+            QVERIFY2(!shown.isNull() && !screens::IsUniform(shown),
+                     qPrintable(QString::number(slot)));
+        }
+        QTest::mouseClick(Child<QWidget>("Image1(0)"), Qt::LeftButton);
+        QVERIFY(kanvo_->Prompts().Texts().last().startsWith(u"ハイパーメモの画面です。"_qs));
         QTest::mouseClick(Child<QWidget>("Label2(0)"), Qt::LeftButton);
         QCOMPARE(kanvo_->Prompts().Records().last().title, u"印とは？"_qs);
         QTest::mouseClick(Child<QWidget>("Label2(2)"), Qt::LeftButton);

@@ -20,6 +20,7 @@
 #include "memo/special/special_toolbar.h"
 #include "tests/memo/special/kanvo_fixture.h"
 #include "tests/support/screens.h"
+#include "tests/support/wmf_fixture.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ const char16_t kMemoFile[] =
     u"箱根登山電車の路線図\r\n"
     u"<PIC> 2250, 2400, 900, 900,sun.bmp\r\n"
     u"\r\n"
+    u"<PIC> 2970, 3330, 840, 1400,lake.wmf\r\n"
+    u"芦ノ湖\r\n"
     u"[旅行の持ち物] 97/04/28 08:00\r\n"
     u"着替え、洗面用具、カメラ、フィルム２本\r\n"
     u"[会議メモ] 97/05/09 14:00\r\n"
@@ -114,6 +117,19 @@ private slots:
         sunPaint.drawEllipse(QRect(6, 6, 20, 20));
         sunPaint.end();
         sun.save(kanvo_->Path("sun.bmp"), "BMP");
+        // The lake as a metafile: sky, a blue lake between two green hills.
+        wmf_fixture::Builder lake;
+        lake.WindowOrg(0, 0);
+        lake.WindowExt(1500, 900);
+        lake.SolidFill(0xF5E6C8);
+        lake.Rectangle(0, 0, 1500, 900);
+        lake.SolidFill(0x3C9650);
+        lake.Diamond(-300, 150, 700, 1050);
+        lake.Diamond(800, 100, 1800, 1100);
+        lake.SolidFill(0xC86428);
+        lake.Rectangle(300, 650, 1200, 900);
+        QVERIFY(wmf_fixture::WriteFile(kanvo_->Path("lake.wmf"),
+                                       lake.Placeable(0, 0, 1500, 900, 1440)));
         kanvo_->Start();
         hyper_ = new HyperMemos(kanvo_->Window(), kanvo_->Memos().opener, kanvo_->Memos().toolbar);
     }
@@ -130,8 +146,21 @@ private slots:
         HyperWindow* form = hyper_->Window();
         QVERIFY(form && form->isVisible());
         QCOMPARE(form->MarkerCount(), 4);
-        QCOMPARE(form->PictureCount(), 2);
+        QCOMPARE(form->PictureCount(), 3);
         Save(form, "hyper_memo_view");
+    }
+
+    // The shipped help's hyper memo with its two pictures, as a new user
+    // meets it: help opened from the menu, its table of contents followed.
+    void HelpHyperMemoWithPictures() {
+        kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        HyperWindow* form = hyper_->Window();
+        QVERIFY(form && form->isVisible());
+        QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label2(11)")), Qt::LeftButton);
+        form = hyper_->Window();
+        QCOMPARE(form->windowTitle(), u"ハイパーメモと≡手書きメモ"_qs);
+        QCOMPARE(form->PictureCount(), 2);
+        Save(form, "hyper_help_pictures");
     }
 
     void ItemDialogInBothModes() {
