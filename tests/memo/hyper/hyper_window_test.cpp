@@ -818,6 +818,7 @@ private slots:
         kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
         QCOMPARE(Form()->windowTitle(), u"目次"_qs);
         QCOMPARE(Form()->MarkerCount(), 15);
+        CheckNothingCoversTheText();
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
         const int rows = kanvo_->Rows();
         for (int i = 0; i < 14; ++i) {
@@ -835,6 +836,7 @@ private slots:
         // folder when help opened) and show, none told missing.
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
         QCOMPARE(Form()->PictureCount(), 2);
+        CheckNothingCoversTheText();
         for (const char* name : {"KanvoHLP1.BMP", "KanvoHLP2.WMF"}) {
             QVERIFY2(QFileInfo::exists(kanvo_->Path(name)), name);
         }
@@ -1085,6 +1087,29 @@ private slots:
     }
 
 private:
+    // A shown marker or picture that lies on the memo's text hides it: the
+    // text area drawn alone must be bare wherever one of them stands.
+    void CheckNothingCoversTheText() {
+        QLabel* text = Child<QLabel>("Label1");
+        const QImage drawn = text->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb bare = text->palette().color(text->backgroundRole()).rgb();
+        for (int i = 0; i < hyper::kSlotCount; ++i) {
+            for (const char* array : {"Label2", "Image1"}) {
+                const QWidget* item = Child<QWidget>(ControlArrayName(array, i));
+                if (!item->isVisible()) continue;
+                const QRect over =
+                    item->geometry().translated(-text->pos()).intersected(drawn.rect());
+                for (int y = over.top(); y <= over.bottom(); ++y) {
+                    for (int x = over.left(); x <= over.right(); ++x) {
+                        QVERIFY2(drawn.pixel(x, y) == bare,
+                                 qPrintable(Form()->windowTitle() + u" "_qs +
+                                            ControlArrayName(array, i) + u" covers text"_qs));
+                    }
+                }
+            }
+        }
+    }
+
     // The viewed hyper memo the print tests use: a blue and a red marker
     // and a green picture stretched to 1200 x 900.
     void OpenPrintableMemo() {
