@@ -70,6 +70,9 @@ private:
 
     void SetAutoDrag(QLabel* control, bool automatic);
     bool AutoDrag(const QObject* control) const;
+    // Centres the window on the screen at this outer size in twips, no larger
+    // than the screen.
+    void PlaceCentred(int width, int height);
     void StartDrag(QLabel* control);
     void NoteDragOver(const QPoint& pos);
     void Drop(const QPoint& pos);
