@@ -566,11 +566,14 @@ void HyperWindow::EditNew() {
 
 void HyperWindow::PlaceCentred(int width, int height) {
     // A text area larger than this screen (a record from a larger one, or a
-    // damaged size) would put the title bar and the buttons out of reach; the
-    // window is cut to the screen and the text area keeps its size inside it.
+    // damaged size) would put the title bar and the buttons out of reach, and
+    // a size below nothing would give a window that never appears; the window
+    // is kept between a small one and the screen, and the text area keeps the
+    // record's size inside it.
+    constexpr int kSmallestSide = 1500;
     const QSize screen = screen_source::ScreenSizeTwips();
-    width = qMin(width, screen.width());
-    height = qMin(height, screen.height());
+    width = qBound(kSmallestSide, width, qMax(kSmallestSide, screen.width()));
+    height = qBound(kSmallestSide, height, qMax(kSmallestSide, screen.height()));
     window_frame::PlaceOuterTwips(
         this, QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height));
 }

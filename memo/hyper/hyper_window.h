@@ -71,7 +71,7 @@ private:
     void SetAutoDrag(QLabel* control, bool automatic);
     bool AutoDrag(const QObject* control) const;
     // Centres the window on the screen at this outer size in twips, no larger
-    // than the screen.
+    // than the screen and never empty.
     void PlaceCentred(int width, int height);
     void StartDrag(QLabel* control);
     void NoteDragOver(const QPoint& pos);
