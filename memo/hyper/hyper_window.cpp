@@ -324,11 +324,7 @@ void HyperWindow::View(const hyper::HyperRecord& record) {
     }
 
     // The control column lies outside the window while viewing.
-    const QSize screen = screen_source::ScreenSizeTwips();
-    const int width = w + 100;
-    const int height = h + 400;
-    window_frame::PlaceOuterTwips(
-        this, QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height));
+    PlaceCentred(w + 100, h + 400);
 
     QWidget* main = host_->HostWidget();
     main->hide();
@@ -561,13 +557,23 @@ void HyperWindow::EditNew() {
     StageMarker();
     StagePicture(kStagedPictureTop);
 
-    const QSize screen = screen_source::ScreenSizeTwips();
-    const int width = box.width() + 2200;
-    const int height = qMax(4400, box.height()) + 500;
-    window_frame::PlaceOuterTwips(
-        this, QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height));
+    PlaceCentred(box.width() + 2200, qMax(4400, box.height()) + 500);
     show();
     activateWindow();
+}
+
+void HyperWindow::PlaceCentred(int width, int height) {
+    // A text area larger than this screen (a record from a larger one, or a
+    // damaged size) would put the title bar and the buttons out of reach, and
+    // a size below nothing would give a window that never appears; the window
+    // is kept between a small one and the screen, and the text area keeps the
+    // record's size inside it.
+    constexpr int kSmallestSide = 1500;
+    const QSize screen = screen_source::ScreenSizeTwips();
+    width = qBound(kSmallestSide, width, qMax(kSmallestSide, screen.width()));
+    height = qBound(kSmallestSide, height, qMax(kSmallestSide, screen.height()));
+    window_frame::PlaceOuterTwips(
+        this, QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height));
 }
 
 namespace {

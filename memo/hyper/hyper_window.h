@@ -82,6 +82,9 @@ private:
 
     void SetAutoDrag(QLabel* control, bool automatic);
     bool AutoDrag(const QObject* control) const;
+    // Centres the window on the screen at this outer size in twips, no larger
+    // than the screen and never empty.
+    void PlaceCentred(int width, int height);
     void StartDrag(QLabel* control, QPoint pressed);
     void NoteDragOver(const QPoint& pos);
     void Drop(const QPoint& pos);

@@ -100,6 +100,11 @@ WindowRect InitialWindowRect(int screenWidth, int screenHeight) {
 }
 
 WindowRect KeepOnScreen(WindowRect r, int screenWidth, int screenHeight) {
+    // A size kept from a larger screen would centre the window with its menu
+    // bar and toolbar beyond this screen's edges; the desktop would not let a
+    // window grow past the screen either, so it is cut to the screen first.
+    r.width = std::min(r.width, screenWidth);
+    r.height = std::min(r.height, screenHeight);
     if (r.left > screenWidth - r.width) r.left = (screenWidth - r.width) / 2;
     if (r.top > screenHeight - r.height) r.top = (screenHeight - r.height) / 2;
     if (r.width < 4215) r.width = kBaseWidth;

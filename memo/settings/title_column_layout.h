@@ -103,7 +103,8 @@ struct WindowRect {
 // then sized 8745 x 4800 with the top-left corner kept.
 WindowRect InitialWindowRect(int screenWidth, int screenHeight);
 
-// Start-up placement after reading the settings: a window whose left edge is
+// Start-up placement after reading the settings: a width or height beyond the
+// screen's is cut to the screen's; then a window whose left edge is
 // beyond screen width - width is centred horizontally, likewise vertically;
 // then a width below 4215 becomes 8745 and a height below 2600 becomes 4800.
 // Last, a window that lies wholly left of or above the screen (right or

@@ -4,10 +4,42 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
+
+// A text taller than the screen (a search listing hundreds of lines) would
+// push the box's buttons below the screen's edge; such a text scrolls inside
+// the box instead, at most two thirds of the screen high.
+void KeepTextWithinScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen) return;
+    const int limit = screen->availableGeometry().height() * 2 / 3;
+    if (label->sizeHint().height() <= limit) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(label);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setMinimumWidth(label->sizeHint().width() + bar);
+    scroll->setFixedHeight(limit);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
 
 class RealPrompts : public PromptService {
 public:
@@ -47,6 +79,7 @@ public:
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                 break;
         }
+        KeepTextWithinScreen(box);
         switch (box.exec()) {
             case QMessageBox::Yes:
                 return PromptAnswer::Yes;

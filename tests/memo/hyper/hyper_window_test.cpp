@@ -886,6 +886,31 @@ private slots:
         QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
     }
 
+    // A record whose text area is larger than the screen (written on a larger
+    // one) or not a size at all (damaged) still opens a window the user can
+    // see, reach and close.
+    void WindowLargerThanTheScreenIsKeptOnIt_data() {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("larger") << u"<LNK> 99999999, 30000,ＭＳ 明朝, 12"_qs;
+        QTest::newRow("negative") << u"<LNK> -3000, -5000,, -12"_qs;
+    }
+    void WindowLargerThanTheScreenIsKeptOnIt() {
+        QFETCH(QString, header);
+        const QByteArray file = MemoFile({{u"★巨大"_qs, u"本文\n"_qs + header + u"\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        DoubleClickRow(0);
+        QVERIFY(Form()->isVisible());
+        const QRect screen(QPoint(0, 0), screen_source::ScreenSizeTwips());
+        const QRect outer = window_frame::OuterTwips(Form());
+        QVERIFY2(!Form()->geometry().isEmpty() && screen.contains(outer),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(outer.x())
+                                .arg(outer.y())
+                                .arg(outer.width())
+                                .arg(outer.height())));
+        QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
     // The size box: off gives half the natural size, on again twice the scaled size.
     void SizeBoxAndScaleBar() {
         kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));

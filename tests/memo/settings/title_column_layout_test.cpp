@@ -204,6 +204,12 @@ TEST(WindowPlacement, CentredStartAndKeptOnScreen) {
         {{0, 0, 0, 0}, {0, 0, 8745, 4800}},
         {{-20000, 0, 0, 0}, {3307, 0, 8745, 4800}},
         {{100, 100, 4215, 2600}, {100, 100, 4215, 2600}},
+        // A size kept from a larger screen: cut to this screen, then centred
+        // from there, so the menu bar and toolbar stay on it.
+        {{0, 0, 30000, 4800}, {0, 0, 15360, 4800}},
+        {{2000, 0, 8745, 20000}, {2000, 0, 8745, 11520}},
+        {{-50000, -50000, 99999999, 99999999}, {0, 0, 15360, 11520}},
+        {{15360, 11520, 15360, 11520}, {0, 0, 15360, 11520}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.in));

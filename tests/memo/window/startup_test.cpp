@@ -218,6 +218,10 @@ private slots:
             << "Left=1500\nTop=1200\nWidth=9000\nHeight=2000" << QRect(1500, 1200, 9000, 4800);
         QTest::newRow("garbage numbers")
             << "Left=abc\nTop=\nWidth=x\nHeight=-5" << QRect(0, 0, 8745, 4800);
+        // A file written on a larger screen: the window is cut to this one,
+        // its menu bar and toolbar on it.
+        QTest::newRow("larger than the screen")
+            << "Left=0\nTop=0\nWidth=30000\nHeight=20000" << QRect(0, 0, 15360, 11520);
     }
     void settingsPlaceTheWindow() {
         QFETCH(QString, ini);

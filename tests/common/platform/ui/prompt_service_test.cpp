@@ -2,12 +2,15 @@
 // through the real font and colour dialogs.
 #include "common/platform/ui/prompt_service.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListView>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,32 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QStringList, entries);
         QCOMPARE(FileDialogFilters(filter), entries);
+    }
+
+    // A long result (a search listing hundreds of lines) still fits the
+    // screen, its button within reach.
+    void longMessageKeepsItsButtonOnTheScreen() {
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QStringLiteral("26/12/%1 予定 %2").arg(i % 28 + 1).arg(i);
+        bool checked = false;
+        ModalDriver driver({[&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box) return false;
+            const QRect screen = box->screen()->availableGeometry();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            const QRect button(ok->mapTo(box, QPoint(0, 0)), ok->size());
+            checked = box->frameGeometry().height() <= screen.height() &&
+                      box->rect().contains(button) && ok->isVisible();
+            ok->click();
+            return true;
+        }});
+        const PromptAnswer answer =
+            Prompts().Message(lines.join(QLatin1Char('\n')), QStringLiteral("Hozu"),
+                              PromptButtons::Ok, PromptIcon::None);
+        QCOMPARE(driver.Refused(), 0);
+        QVERIFY(checked);
+        QCOMPARE(answer, PromptAnswer::Ok);
     }
 
     void fileDialogFiltersIgnoreCase() {
