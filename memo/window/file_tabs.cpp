@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 #include <utility>
@@ -50,12 +51,15 @@ QString MainWindow::ResolveNoCase(const QString& path) const {
 
 void MainWindow::RemoveStartupPlaceholderTab() {
     QTabBar* bar = fileTabs_->Bar();
+    const QSignalBlocker quiet(bar);
     const int last = bar->count() - 1;
     if (last >= 0 && !bar->tabData(last).isValid()) bar->removeTab(last);
 }
 
 void MainWindow::BuildFileTabs() {
     QTabBar* bar = fileTabs_->Bar();
+    // Rebuilding the row moves its current tab; that is no choice of the user's.
+    const QSignalBlocker quiet(bar);
     for (int i = 0; i < fileTabCount_ && bar->count() > 0; ++i) bar->removeTab(0);
     fileTabCount_ = 0;
     memoFileNames_.clear();
@@ -86,6 +90,20 @@ void MainWindow::BuildFileTabs() {
     if (!names.isEmpty() && memoFileNames_.first() == document_.Path()) bar->setCurrentIndex(0);
 }
 
+void MainWindow::TabChosen(int index) {
+    if (index < 0 || index >= memoFileNames_.size()) return;
+    if (!document_.HelpShown() && memoFileNames_[index] == document_.Path()) return;
+    // The reload empties the boxes, so a memo being written is offered for
+    // registering first, as before showing another row.
+    if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"))) {
+        const QSignalBlocker quiet(fileTabs_->Bar());
+        const int shown = int(memoFileNames_.indexOf(document_.Path()));
+        if (shown >= 0) fileTabs_->Bar()->setCurrentIndex(shown);
+        return;
+    }
+    SwitchToTab(index);
+}
+
 void MainWindow::SwitchToTab(int index) {
     if (index < 0 || index >= memoFileNames_.size()) return;
     const QString path = memoFileNames_[index];
@@ -109,7 +127,10 @@ bool MainWindow::ShowMemoFile(const QString& path) {
     for (int i = 0; i < memoFileNames_.size(); ++i) {
         if (!same(memoFileNames_[i], path)) continue;
         if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"))) return false;
-        fileTabs_->Bar()->setCurrentIndex(i);
+        {
+            const QSignalBlocker quiet(fileTabs_->Bar());
+            fileTabs_->Bar()->setCurrentIndex(i);
+        }
         SwitchToTab(i);
         return same(path, document_.Path());
     }

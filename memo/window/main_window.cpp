@@ -356,7 +356,12 @@ void MainWindow::ConnectControls() {
     connect(index_, &IndexGrid::RowDoubleClicked, this, [this] {
         if (hooks_.openSelectedMemo) hooks_.openSelectedMemo();
     });
-    connect(fileTabs_->Bar(), &QTabBar::tabBarClicked, this, &MainWindow::SwitchToTab);
+    // Any way of picking a tab (click, arrow keys, wheel) changes the current
+    // tab; a click on the tab already current still leads out of help.
+    connect(fileTabs_->Bar(), &QTabBar::currentChanged, this, &MainWindow::TabChosen);
+    connect(fileTabs_->Bar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (document_.HelpShown() && index == fileTabs_->Bar()->currentIndex()) SwitchToTab(index);
+    });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this,
             &MainWindow::CurrentFileChangedOnDisk);
 }

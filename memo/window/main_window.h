@@ -98,6 +98,7 @@ public:
     // --- Tabs and files -----------------------------------------------------
     void BuildFileTabs() override;
     void SwitchToTab(int index);
+    void TabChosen(int index);
     bool ShowMemoFile(const QString& path) override;
     void NewMemoFile();
     void OpenMemoFile();

@@ -117,6 +117,75 @@ private slots:
         QCOMPARE(f_->Text2()->toPlainText(), QStringLiteral("乙"));
     }
 
+    // A memo typed and not yet registered must not vanish because another
+    // file's tab was picked, by the mouse or from the keyboard.
+    void choosingAnotherTabWithUnsavedEdits_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<int>("answer");
+        for (const auto& [answer, name] :
+             {std::pair{PromptAnswer::Yes, "Yes"}, std::pair{PromptAnswer::No, "No"},
+              std::pair{PromptAnswer::Cancel, "Cancel"}}) {
+            QTest::addRow("click, %s", name) << false << int(answer);
+            QTest::addRow("arrow key, %s", name) << true << int(answer);
+        }
+    }
+    void choosingAnotherTabWithUnsavedEdits() {
+        QFETCH(bool, byKeyboard);
+        QFETCH(int, answer);
+        const auto reply = PromptAnswer(answer);
+        const QString a = f_->Path(QStringLiteral("A.KVN"));
+        WindowFixture::WriteCp932(a, Memo("甲", "97/05/01 10:00", "a"));
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("B.KVN")),
+                                  Memo("乙", "97/05/02 10:00", "b"));
+        MainWindow* w = f_->StartShown(a);
+        f_->ClickRow(0);
+        f_->Text1()->setPlainText(QStringLiteral("a\n書きかけ"));
+        QCOMPARE(f_->Flag(), EditState::Flag::Unsaved);
+        f_->Prompts().Answer(reply);
+
+        if (byKeyboard) {
+            f_->Tabs()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f_->Tabs(), Qt::Key_Right);
+        } else {
+            ClickTab(1);
+        }
+
+        QCOMPARE(f_->Prompts().Texts(),
+                 QStringList{QStringLiteral("メモを表示する前にメモを更新しますか？")});
+        QCOMPARE(f_->Prompts().Records().first().buttons, PromptButtons::YesNoCancel);
+        const QString written = WindowFixture::ReadCp932(a);
+        QCOMPARE(written.contains(QStringLiteral("書きかけ")), reply == PromptAnswer::Yes);
+        if (reply == PromptAnswer::Cancel) {
+            // Everything stays as it was, the tab row included.
+            QCOMPARE(w->CurrentMemoPath(), a);
+            QCOMPARE(f_->Tabs()->currentIndex(), 0);
+            QCOMPARE(f_->Text1()->toPlainText(), QStringLiteral("a\n書きかけ"));
+            QCOMPARE(f_->Flag(), EditState::Flag::Unsaved);
+            return;
+        }
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("B.KVN"));
+        QCOMPARE(f_->Tabs()->currentIndex(), 1);
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("乙")});
+    }
+
+    // The highlighted tab always names the file whose memos are listed.
+    void arrowKeysOnTheTabRowSwitchFiles() {
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("A.KVN")),
+                                  Memo("甲", "97/05/01 10:00", "a"));
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("B.KVN")),
+                                  Memo("乙", "97/05/02 10:00", "b"));
+        MainWindow* w = f_->StartShown(f_->Path(QStringLiteral("A.KVN")));
+        f_->Tabs()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f_->Tabs(), Qt::Key_Right);
+        QCOMPARE(f_->Tabs()->currentIndex(), 1);
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("B.KVN"));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("乙")});
+        QTest::keyClick(f_->Tabs(), Qt::Key_Left);
+        QCOMPARE(w->CurrentMemoFile(), QStringLiteral("A.KVN"));
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("甲")});
+        QVERIFY(f_->Prompts().Records().isEmpty());
+    }
+
     void newAsksBeforeEmptyingAnExistingFileAndReturnsToTheDefaultFile() {
         WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
                                   Memo("既定", "97/05/01 10:00", "x"));
