@@ -30,7 +30,7 @@ bool Injected(FileStep step, const QString& path) {
 }
 
 QString Reason(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemErrorText(err);
 }
 
 bool RenameOver(const QString& from, const QString& to) {
@@ -135,35 +135,77 @@ QString FileStepText(FileStep step) {
         case FileStep::None:
             return {};
         case FileStep::Open:
-            return QStringLiteral("open");
+            return QStringLiteral("開く");
         case FileStep::Write:
-            return QStringLiteral("write");
+            return QStringLiteral("書き込み");
         case FileStep::Flush:
-            return QStringLiteral("flush");
+            return QStringLiteral("書き出し");
         case FileStep::Sync:
-            return QStringLiteral("sync");
+            return QStringLiteral("ディスクへの保存");
         case FileStep::Close:
-            return QStringLiteral("close");
+            return QStringLiteral("閉じる");
         case FileStep::Create:
-            return QStringLiteral("create");
+            return QStringLiteral("作成");
         case FileStep::Rename:
-            return QStringLiteral("rename");
+            return QStringLiteral("置き換え");
         case FileStep::Remove:
-            return QStringLiteral("remove");
+            return QStringLiteral("削除");
         case FileStep::Read:
-            return QStringLiteral("read");
+            return QStringLiteral("読み込み");
         case FileStep::ReadOnly:
-            return QStringLiteral("readonly");
+            return QStringLiteral("読み取り専用");
         case FileStep::Encode:
-            return QStringLiteral("encode");
+            return QStringLiteral("文字コードの変換");
         case FileStep::Lock:
-            return QStringLiteral("lock");
+            return QStringLiteral("ロック");
         case FileStep::Empty:
-            return QStringLiteral("empty");
+            return QStringLiteral("書く内容なし");
         case FileStep::Abandoned:
-            return QStringLiteral("abandoned");
+            return QStringLiteral("中止");
     }
     return {};
+}
+
+QString SystemErrorText(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("アクセスが許可されていません");
+        case ENOENT:
+            return QStringLiteral("ファイルまたはフォルダがありません");
+        case ENOTDIR:
+            return QStringLiteral("途中の名前がフォルダではありません");
+        case EISDIR:
+            return QStringLiteral("フォルダです");
+        case EROFS:
+            return QStringLiteral("読み取り専用のドライブです");
+        case ENOSPC:
+            return QStringLiteral("ディスクに空きがありません");
+#ifdef EDQUOT
+        case EDQUOT:
+            return QStringLiteral("ディスクの割り当てを超えました");
+#endif
+        case EIO:
+            return QStringLiteral("読み書きのエラーです");
+        case ENAMETOOLONG:
+            return QStringLiteral("名前が長すぎます");
+        case EEXIST:
+            return QStringLiteral("同じ名前がすでにあります");
+        case EBUSY:
+        case ETXTBSY:
+            return QStringLiteral("使用中です");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("開いているファイルが多すぎます");
+        case EFBIG:
+            return QStringLiteral("ファイルが大きすぎます");
+        case ELOOP:
+            return QStringLiteral("リンクがたどれません");
+        case EXDEV:
+            return QStringLiteral("別のドライブへは移せません");
+        default:
+            return QString::fromLocal8Bit(std::strerror(err));
+    }
 }
 
 QString FileError::ToString() const {

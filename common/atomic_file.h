@@ -26,14 +26,19 @@ enum class FileStep {
     Abandoned,  // the change gave up before replacing anything
 };
 
-// The step's word in error texts ("open", "readonly", ...).
+// The step's word in error texts ("書き込み", "読み取り専用", ...).
 QString FileStepText(FileStep step);
+
+// The system's reason for an error number, in the words the programs speak:
+// Japanese for the reasons a user meets with files (no access, no space, no
+// such file, ...), the system's own text for the rest.
+QString SystemErrorText(int err);
 
 // What went wrong in a file operation: which file and which step.
 struct FileError {
     QString path;
     FileStep step = FileStep::None;
-    QString detail;  // the system's reason
+    QString detail;  // the system's reason (SystemErrorText)
 
     bool Ok() const { return step == FileStep::None; }
     QString ToString() const;

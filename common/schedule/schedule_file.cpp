@@ -37,7 +37,7 @@ QString FolderOf(const QString& file) {
 }
 
 QString Reason(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemErrorText(err);
 }
 
 bool SyncFile(std::FILE* f) {

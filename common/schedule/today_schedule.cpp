@@ -17,9 +17,8 @@ DueEntries DueScheduleEntries(const QString& scheduleFile, const QDate& today) {
     due.fileExists = true;
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
-        due.error =
-            FileError::Of(scheduleFile, FileStep::Read,
-                          QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
+        due.error = FileError::Of(scheduleFile, FileStep::Read,
+                                  SystemErrorText(info.isDir() ? EISDIR : errno));
         return due;
     }
     const QDate tomorrow = today.addDays(1);
@@ -35,8 +34,7 @@ DueEntries DueScheduleEntries(const QString& scheduleFile, const QDate& today) {
     if (reader.Failed()) {
         due.today.clear();
         due.tomorrow.clear();
-        due.error =
-            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
+        due.error = FileError::Of(scheduleFile, FileStep::Read, SystemErrorText(EIO));
     }
     return due;
 }

@@ -35,7 +35,7 @@ QString OneLine(QString value) {
 }
 
 QString SystemReason(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemErrorText(err);
 }
 
 SettingsReadResult Failed(KanvoSettings start, const QString& path, FileStep step, int err,

@@ -21,9 +21,8 @@ SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) 
     if (needle.isEmpty() || !info.exists()) return result;
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
-        result.error =
-            FileError::Of(scheduleFile, FileStep::Read,
-                          QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
+        result.error = FileError::Of(scheduleFile, FileStep::Read,
+                                     SystemErrorText(info.isDir() ? EISDIR : errno));
         return result;
     }
     while (reader.Next()) {
@@ -32,8 +31,7 @@ SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) 
     }
     if (reader.Failed()) {
         result.lines.clear();
-        result.error =
-            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
+        result.error = FileError::Of(scheduleFile, FileStep::Read, SystemErrorText(EIO));
     }
     return result;
 }

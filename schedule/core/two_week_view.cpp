@@ -90,9 +90,8 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
     result.fileExists = true;
     LineReader reader(scheduleFile);
     if (!reader.IsOpen() || info.isDir()) {
-        result.error =
-            FileError::Of(scheduleFile, FileStep::Read,
-                          QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : errno)));
+        result.error = FileError::Of(scheduleFile, FileStep::Read,
+                                     SystemErrorText(info.isDir() ? EISDIR : errno));
         return result;
     }
     const PaneWords words(firstShownDay);
@@ -111,8 +110,7 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
     if (reader.Failed()) {
         result = TwoWeekEntries{};
         result.fileExists = true;
-        result.error =
-            FileError::Of(scheduleFile, FileStep::Read, QString::fromLocal8Bit(std::strerror(EIO)));
+        result.error = FileError::Of(scheduleFile, FileStep::Read, SystemErrorText(EIO));
     }
     return result;
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -349,3 +351,26 @@ TEST_F(AtomicFileTest, OwnCopiesReplaceALinkAsANameAndSnapshotTheLinkedContent) 
 }
 
 }  // namespace
+
+// The reason a user reads is in Japanese for the failures files meet, with
+// the step that failed; a reason without words of ours is the system's own.
+TEST_F(AtomicFileTest, FailuresAreToldInTheProgramsWords) {
+    const QString missing = Path("no such folder/KANVO.KVN");
+    AtomicFile file(missing, missing + ".tmp");
+    ASSERT_FALSE(file.Open());
+    const QString told = file.Error().ToString();
+    EXPECT_TRUE(told.startsWith(QDir::toNativeSeparators(Path("no such folder/"))) &&
+                told.endsWith(u": 開く (ファイルまたはフォルダがありません)"_qs))
+        << told.toStdString();
+
+    const struct {
+        int err;
+        QString text;
+    } cases[] = {
+        {EACCES, u"アクセスが許可されていません"_qs},
+        {ENOSPC, u"ディスクに空きがありません"_qs},
+        {EROFS, u"読み取り専用のドライブです"_qs},
+        {EPROTO, QString::fromLocal8Bit(std::strerror(EPROTO))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemErrorText(c.err), c.text) << c.err;
+}

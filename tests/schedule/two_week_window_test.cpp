@@ -279,11 +279,11 @@ private slots:
         QTest::newRow("cannot be created: a link into a missing folder")
             << "dangling link"
             << "スケジュールファイルを作成できませんでした"
-            << "No such file or directory";
+            << "ファイルまたはフォルダがありません";
         QTest::newRow("cannot be read: a folder of that name")
             << "folder"
             << "スケジュールファイルを読めませんでした"
-            << "Is a directory";
+            << "フォルダです";
     }
     void FileTroubleIsToldOnce() {
         QFETCH(QString, fixture);

@@ -27,8 +27,7 @@ FileError MoveMemoFileToUndoCopy(const QString& memoFile, bool* moved) {
     // moment without either file.
     if (std::rename(QFile::encodeName(memoFile).constData(), QFile::encodeName(copy).constData()) !=
         0) {
-        return FileError::Of(memoFile, FileStep::Rename,
-                             QString::fromLocal8Bit(std::strerror(errno)));
+        return FileError::Of(memoFile, FileStep::Rename, SystemErrorText(errno));
     }
     if (moved) *moved = true;
     return {};
