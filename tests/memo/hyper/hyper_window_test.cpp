@@ -632,20 +632,9 @@ private slots:
     void PressStartsADragThatLandsOnTheText() {
         QFETCH(QString, control);
         QFETCH(QString, mode);
-        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
-        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
-        Start();
-        kanvo_->Window()->show();
-        kanvo_->Type(u"引く"_qs, u"本文"_qs);
-        kanvo_->Memos().toolbar->ToolbarAction(2);
-        HyperWindow* form = Form();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
         const bool picture = control.startsWith(u"Image1"_qs);
-        if (picture) {
-            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
-            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
-            kanvo_->Prompts().Clear();
-        }
+        HyperWindow* form = NewMemoWithItemToDrag(picture);
+        QVERIFY(form);
         QLabel* source = Child<QLabel>(control);
         const QPoint grab(4, 3);
         const QPoint target(twips::ToPixels(1500), twips::ToPixels(900));
@@ -703,18 +692,8 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb"_qs) QSKIP("needs a display server");
         QFETCH(QString, control);
         QFETCH(QString, mode);
-        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
-        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
-        Start();
-        kanvo_->Window()->show();
-        kanvo_->Type(u"引く"_qs, u"本文"_qs);
-        kanvo_->Memos().toolbar->ToolbarAction(2);
-        HyperWindow* form = Form();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        if (control.startsWith(u"Image1"_qs)) {
-            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
-            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
-        }
+        HyperWindow* form = NewMemoWithItemToDrag(control.startsWith(u"Image1"_qs));
+        QVERIFY(form);
         QLabel* source = Child<QLabel>(control);
         const QPoint grab(4, 3);
         const QPoint pressed = source->mapTo(form, grab);
@@ -1112,6 +1091,26 @@ private slots:
     }
 
 private:
+    // A new hyper memo on show, its free marker staged, and with picture a
+    // magenta bitmap chosen for the free slot: ready for a drag onto the text.
+    // Null when the window did not come up.
+    HyperWindow* NewMemoWithItemToDrag(bool picture) {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"買い物"_qs, u"牛乳"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::magenta, QSize(30, 20)));
+        Start();
+        kanvo_->Window()->show();
+        kanvo_->Type(u"引く"_qs, u"本文"_qs);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        HyperWindow* form = Form();
+        if (!form || !QTest::qWaitForWindowExposed(form)) return nullptr;
+        if (picture) {
+            kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+            QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+            kanvo_->Prompts().Clear();
+        }
+        return form;
+    }
+
     // A shown marker or picture that lies on the memo's text hides it: the
     // text area drawn alone must be bare wherever one of them stands.
     void CheckNothingCoversTheText() {
