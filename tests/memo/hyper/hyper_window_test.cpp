@@ -24,6 +24,7 @@
 #include "memo/special/special_toolbar.h"
 #include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/pdf_pages.h"
 #include "tests/support/screens.h"
 #include "tests/support/wmf_fixture.h"
 
@@ -55,30 +56,11 @@ QByteArray Bitmap(QColor colour, QSize size = QSize(4, 4)) {
     return bytes;
 }
 
-// The output of a poppler tool; empty when it failed.
-QByteArray Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
+using pdf_pages::Run;
 
 // The bounding box of the page pixels of one colour (within a small tolerance).
 QRect ColourBox(const QImage& page, QRgb colour) {
-    QRect box;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb p = page.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(colour)) < 40 && qAbs(qGreen(p) - qGreen(colour)) < 40 &&
-                qAbs(qBlue(p) - qBlue(colour)) < 40) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
+    return pdf_pages::ColourBox(page, colour, 40);
 }
 
 // The bounding box of the pixels of a hue (anti-aliased text on white

@@ -16,6 +16,7 @@
 #include "memo/print/printer_output.h"
 #include "memo/window/drawing_box.h"
 #include "tests/memo/special/kanvo_fixture.h"
+#include "tests/support/pdf_pages.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ private:
     QString path_;
 };
 
-QByteArray Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
+using pdf_pages::Run;
 
 QString PdfText(const QString& pdf) {
     return QString::fromUtf8(
@@ -60,17 +53,7 @@ QStringList TextLines(const QString& text) {
 
 // The bounding box of the page pixels of exactly one colour (within a small tolerance).
 QRect ColourBox(const QImage& page, QRgb colour) {
-    QRect box;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb p = page.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(colour)) < 16 && qAbs(qGreen(p) - qGreen(colour)) < 16 &&
-                qAbs(qBlue(p) - qBlue(colour)) < 16) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
+    return pdf_pages::ColourBox(page, colour, 16);
 }
 
 }  // namespace
