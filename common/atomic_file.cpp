@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/regular_file.h"
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -203,6 +205,8 @@ QString SystemErrorText(int err) {
             return QStringLiteral("リンクがたどれません");
         case EXDEV:
             return QStringLiteral("別のドライブへは移せません");
+        case ENXIO:
+            return QStringLiteral("通常のファイルではありません（パイプや装置など）");
         default:
             return QString::fromLocal8Bit(std::strerror(err));
     }
@@ -319,7 +323,7 @@ void AtomicFile::Abort() {
 
 FileError AtomicCopy(const QString& source, const QString& target, const QString& tempPath,
                      TargetKind kind) {
-    std::FILE* in = std::fopen(QFile::encodeName(source).constData(), "rb");
+    std::FILE* in = regular_file::Open(source, "rb");
     if (!in) return FileError::Of(source, FileStep::Read, Reason(errno));
     AtomicFile out(target, tempPath, kind);
     if (!out.Open()) {

@@ -18,8 +18,12 @@ constexpr char16_t kEscapeBase = 0xDC00;
 struct Tables {
     std::array<char16_t, 0x10000> decode{};       // two-byte code -> unit
     std::array<std::uint16_t, 0x10000> encode{};  // unit -> code (0 = none)
+    std::array<std::uint8_t, 0x10000> codes{};    // unit -> how many codes decode to it
     Tables() {
-        for (const auto& p : kCp932Decode) decode[p.from] = p.to;
+        for (const auto& p : kCp932Decode) {
+            decode[p.from] = p.to;
+            if (codes[p.to] < 255) ++codes[p.to];
+        }
         for (const auto& p : kCp932Encode) encode[p.from] = p.to;
     }
 };
@@ -110,6 +114,25 @@ QByteArray Encode(QStringView text, QString* unencodable) {
     }
     out.truncate(n);
     return out;
+}
+
+qsizetype FirstJoiningKeptByte(QStringView text) {
+    const auto& t = T();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF) continue;
+        const auto lead = static_cast<unsigned char>(u - kEscapeBase);
+        if (!IsLeadByte(lead)) continue;
+        char next[2];
+        if (EncodeUnit(text[i + 1].unicode(), next) == 0) continue;
+        const auto trail = static_cast<unsigned char>(next[0]);
+        if (IsTrailByte(trail) && t.decode[(lead << 8) | trail] != kNone) return i;
+    }
+    return -1;
+}
+
+bool HasSeveralCodes(char16_t unit) {
+    return T().codes[unit] > 1;
 }
 
 QString Unencodable(QStringView text) {

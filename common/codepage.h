@@ -20,6 +20,17 @@ QByteArray Encode(QStringView text, QString* unencodable = nullptr);
 // The characters of text that code page 932 cannot hold, each once.
 QString Unencodable(QStringView text);
 
+// A byte kept as it was read (U+DC80 + byte) goes back as that one byte.
+// When it is a lead byte and the text after it starts with a byte that
+// completes a character with it, the two would read back as that character:
+// the position of the first such kept byte, or -1 when every one stays apart.
+qsizetype FirstJoiningKeptByte(QStringView text);
+
+// True for a character that more than one two-byte code decodes to (the NEC
+// and IBM extensions hold many twice, some JIS symbols too): a file may hold
+// any of its codes, while Encode writes only one.
+bool HasSeveralCodes(char16_t unit);
+
 inline bool IsLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }

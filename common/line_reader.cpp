@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/regular_file.h"
+
 namespace {
 constexpr qsizetype kChunk = 1 << 16;
 }
 
 LineReader::LineReader(const QString& path) {
-    file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
+    file_ = regular_file::Open(path, "rb");
     // A small file gets a small buffer: memo files are often opened many
     // times in a row (index, body, rewrite), most of them a few kilobytes.
     if (file_) {

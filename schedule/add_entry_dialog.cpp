@@ -107,6 +107,10 @@ void AddEntryDialog::CutScheduleAtLineBreak() {
     if (firstLine != text) scheduleBox_->setPlainText(firstLine);
 }
 
+bool AddEntryDialog::HoldsTypedText() const {
+    return !scheduleBox_->toPlainText().isEmpty() || !noteBox_->toPlainText().isEmpty();
+}
+
 void AddEntryDialog::Register() {
     CutScheduleAtLineBreak();
     const QString schedule = scheduleBox_->toPlainText();

@@ -25,6 +25,8 @@ public:
     AddEntryDialog(const QDate& day, QWidget* parent);
 
     MonthGrid* Grid() const { return grid_; }
+    // A schedule text or a note has been typed (the date alone is no entry).
+    bool HoldsTypedText() const;
 
 signals:
     void RegisterRequested(const NewScheduleEntry& entry);

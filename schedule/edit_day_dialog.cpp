@@ -33,6 +33,7 @@ EditDayDialog::EditDayDialog(const QString& collectedText, QWidget* parent) : QD
     QString shown = collectedText;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text_->setPlainText(shown);
+    shown_ = text_->toPlainText();
 
     struct ButtonSpec {
         const char16_t* caption;

@@ -16,6 +16,8 @@ public:
     EditDayDialog(const QString& collectedText, QWidget* parent);
 
     QString Text() const;
+    // The day's lines were changed in the box (typed, cleared, pasted).
+    bool HoldsTypedText() const { return Text() != shown_; }
 
 signals:
     void RegisterRequested(const QString& editedText);
@@ -23,4 +25,5 @@ signals:
 
 private:
     QPlainTextEdit* text_;  // Text1: the day's lines
+    QString shown_;         // the lines as they were collected
 };

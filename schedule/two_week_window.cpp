@@ -454,6 +454,34 @@ bool TwoWeekWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TwoWeekWindow::closeEvent(QCloseEvent* event) {
+    // A close request can come from the memo program (its calendar button,
+    // its own exit) while the user is writing an entry here: the typed text
+    // goes only when the user says so, else the window stays with the dialog.
+    QStringList typing;
+    QWidget* front = nullptr;
+    if (addDialog_ && addDialog_->isVisible() && addDialog_->HoldsTypedText()) {
+        typing << addDialog_->windowTitle();
+        front = addDialog_;
+    }
+    if (editDialog_ && editDialog_->isVisible() && editDialog_->HoldsTypedText()) {
+        typing << editDialog_->windowTitle();
+        front = editDialog_;
+    }
+    if (front) {
+        if (isMinimized()) showNormal();
+        raise();
+        front->raise();
+        front->activateWindow();
+        const QString text = QStringLiteral(
+                                 "「%1」に入力した内容はまだ登録されていません。\n"
+                                 "入力した内容を捨てて Hozu を終了しますか？")
+                                 .arg(typing.join(QStringLiteral("」「")));
+        if (Prompts().Message(text, windowTitle(), PromptButtons::YesNo, PromptIcon::Question) !=
+            PromptAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     for (QWidget* dialog : {static_cast<QWidget*>(addDialog_), static_cast<QWidget*>(changeDialog_),
                             static_cast<QWidget*>(editDialog_)}) {
         if (dialog) dialog->close();

@@ -2,7 +2,7 @@
 // the move against a durable copy of the same file (temporary file written,
 // synced, renamed over, folder synced), and the search across memo files
 // against `LC_ALL=C grep -c -F` of the text's code page 932 bytes over the
-// same files. Prints "CASE SIZE ratio=R" lines.
+// same files (with -i when case is ignored). Prints "CASE SIZE ratio=R" lines.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,20 +89,54 @@ std::vector<qint64> MedianTimes(int runs, const std::vector<std::function<void()
 
 bool failed = false;
 
-void Grep(const QString& patternFile, const QStringList& files) {
+// Lowercase ASCII memos without an "o", so "Error" is never there while
+// its "e" and "r" are everywhere: the most candidates and no hit.
+void GenerateLowercase(const QString& path, qint64 bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    static const char kLetters[] = "eeeeeerrrrraabcdfghiklmnpstuvwy      ";
+    quint32 seed = 2024;
+    QByteArray out;
+    out.reserve(bytes + 4096);
+    for (int n = 0; out.size() < bytes; ++n) {
+        out += QStringLiteral("[item %1] 97/05/01 10:%2\r\n")
+                   .arg(n)
+                   .arg(n % 60, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+        for (int line = 0; line < 6; ++line) {
+            for (int i = 0; i < 70; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                out += kLetters[(seed >> 8) % (sizeof kLetters - 1)];
+            }
+            out += "\r\n";
+        }
+    }
+    f.write(out);
+}
+
+void Grep(const QString& patternFile, const QStringList& files, bool ignoreCase = false) {
     QProcess grep;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     grep.setProcessEnvironment(env);
-    grep.start(QStringLiteral("grep"), QStringList{"-c", "-F", "-f", patternFile} + files);
+    QStringList args{"-c", "-F", "-f", patternFile};
+    if (ignoreCase) args.prepend(QStringLiteral("-i"));
+    grep.start(QStringLiteral("grep"), args + files);
     if (!grep.waitForFinished(-1)) failed = true;
 }
 
-void SearchAll(const QStringList& files, int expectedHits) {
-    memo_list::AllFilesSearch search(files, kNeedle, false);
+void SearchAll(const QStringList& files, int expectedHits, const QString& text = kNeedle,
+               bool matchCase = false) {
+    memo_list::AllFilesSearch search(files, text, matchCase);
     while (search.Step(qint64(4) << 20)) {
     }
     if (search.Hits().size() != expectedHits) failed = true;
+}
+
+void WritePattern(const QString& path, const QString& text) {
+    QFile p(path);
+    if (!p.open(QIODevice::WriteOnly)) failed = true;
+    p.write(cp932::Encode(text) + "\n");
 }
 
 }  // namespace
@@ -141,16 +175,36 @@ int main() {
     rewriteCases();
 
     const QString pattern = dir.filePath(QStringLiteral("pattern"));
-    {
-        QFile p(pattern);
-        p.open(QIODevice::WriteOnly);
-        p.write(cp932::Encode(kNeedle) + "\n");
-    }
+    WritePattern(pattern, kNeedle);
     {
         const std::vector<qint64> t =
             MedianTimes(9, {[&] { Grep(pattern, {big}); }, [&] { SearchAll({big}, 1); }});
         std::printf("search_all 50MB ratio=%.2f\n", double(t[1]) / double(t[0]));
         std::fflush(stdout);
+    }
+    // Case ignored: the same memos with one more in another case than the
+    // text searched; then the case with a candidate at nearly every byte.
+    {
+        const QString text = QStringLiteral("Quarterly Report FY1997");
+        QFile f(big);
+        if (!f.open(QIODevice::Append)) failed = true;
+        f.write(cp932::Encode(memo::ComposeHeader(QStringLiteral("報告"), "97/05/11 09:00") +
+                              QStringLiteral("\r\nquarterly REPORT fy1997 提出済み\r\n")));
+        f.close();
+        const QString nocasePattern = dir.filePath(QStringLiteral("pattern nocase"));
+        WritePattern(nocasePattern, text);
+        const QString lower = dir.filePath(QStringLiteral("lower 50.KVN"));
+        GenerateLowercase(lower, qint64(50) << 20);
+        const QString worst = QStringLiteral("Error");
+        const QString worstPattern = dir.filePath(QStringLiteral("pattern worst"));
+        WritePattern(worstPattern, worst);
+        const std::vector<qint64> t = MedianTimes(
+            9, {[&] { Grep(nocasePattern, {big}, true); }, [&] { SearchAll({big}, 1, text); },
+                [&] { Grep(worstPattern, {lower}, true); }, [&] { SearchAll({lower}, 0, worst); }});
+        std::printf("search_all_nocase 50MB ratio=%.2f\n", double(t[1]) / double(t[0]));
+        std::printf("search_all_nocase_worst 50MB ratio=%.2f\n", double(t[3]) / double(t[2]));
+        std::fflush(stdout);
+        QFile::remove(lower);
     }
     {
         const QString folder = dir.filePath(QStringLiteral("many"));

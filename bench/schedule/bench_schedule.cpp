@@ -3,6 +3,10 @@
 // calendar: a view of a year whose holidays and lunar months are not yet
 // worked out, against the described view of the same days (both on an empty
 // HOZU.DAT, so the calendar is all that differs): "current-view 14days ratio=R".
+// Last, what the current calendar keeps: a year's holidays asked again and a
+// month's labels in a year already worked out, each under a millisecond
+// (best of its runs) or the bench fails: "holidays_cached 1year us=T" and
+// "labels_cached 30days us=T".
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +130,33 @@ bool CurrentCalendar(const QTemporaryDir& dir) {
     return true;
 }
 
+bool CachedCalendar() {
+    schedule::HolidaysOfYear(2031);
+    schedule::LunarFortuneIndex(QDate(2026, 6, 1));  // the year's months are worked out once
+    qint64 holidays = -1, labels = -1;
+    bool answered = true;
+    const auto best = [](qint64 old, qint64 now) { return old < 0 ? now : std::min(old, now); };
+    for (int round = 0; round < 2 * kRounds; ++round) {
+        holidays =
+            best(holidays, Elapsed([&] { answered &= !schedule::HolidaysOfYear(2031).empty(); }));
+        labels = best(labels, Elapsed([&] {
+                          for (int day = 1; day <= 30; ++day) {
+                              answered &=
+                                  schedule::LunarFortuneIndex(QDate(2026, 6, day)).has_value();
+                          }
+                      }));
+    }
+    std::printf("holidays_cached 1year us=%.1f\n", holidays / 1e3);
+    std::printf("labels_cached 30days us=%.1f\n", labels / 1e3);
+    constexpr qint64 kMillisecond = 1000000;
+    if (!answered || holidays >= kMillisecond || labels >= kMillisecond) {
+        std::fprintf(stderr, "  what the calendar keeps took a millisecond or more%s\n",
+                     answered ? "" : ", or gave no answer");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -148,5 +179,6 @@ int main() {
     std::printf("fill %dlines ratio=%.2f\n", kLines, double(fill) / double(plain));
     std::fprintf(stderr, "  plain %.1f ms, fill %.1f ms, %d entries shown\n", plain / 1e6,
                  fill / 1e6, shown);
-    return CurrentCalendar(dir) ? 0 : 1;
+    const bool current = CurrentCalendar(dir);
+    return current && CachedCalendar() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
+#include "common/regular_file.h"
 #include "common/schedule/schedule_lock.h"
 
 #ifndef Q_OS_WIN
@@ -146,7 +147,7 @@ ScheduleLines ReadScheduleLines(LineReader::InMemory tag, QByteArrayView content
 FileError EnsureScheduleFile(const QString& scheduleFile) {
     if (QFileInfo::exists(scheduleFile)) return {};
     // "ab" creates the file without emptying one that appeared meanwhile.
-    std::FILE* f = std::fopen(QFile::encodeName(scheduleFile).constData(), "ab");
+    std::FILE* f = regular_file::Open(scheduleFile, "ab");
     if (!f) return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
     if (std::fclose(f) != 0) return FileError::Of(scheduleFile, FileStep::Create, Reason(errno));
     return {};
@@ -159,7 +160,7 @@ QString UnwritableCharacters(const QString& text) {
 namespace {
 
 FileError AppendBytes(const QString& path, QByteArray bytes, qint64* sizeBefore) {
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "a+b");
+    std::FILE* f = regular_file::Open(path, "a+b");
     if (!f) return FileError::Of(path, FileStep::Open, Reason(errno));
     auto fail = [&](FileStep step, int err, long cutTo) {
         if (cutTo >= 0) CutBack(f, cutTo);
@@ -203,10 +204,10 @@ FileError AppendScheduleLines(const QString& scheduleFile, const QStringList& li
     // A file the user made read-only is not added to, as it is not replaced:
     // by its permission bits too, since they bind root as well.
     if (FileError readOnly = CheckWritable(scheduleFile); !readOnly.Ok()) return readOnly;
+    // An append without the lock could land inside a rewrite and be lost:
+    // when the lock cannot be had, nothing is written and the caller says so.
     ScheduleLock lock(scheduleFile);
-    // Without a lock file in a read-only folder no rewrite can run there
-    // either, so the append goes ahead.
-    if (!lock.Acquired() && !lock.PermissionDenied()) return lock.Error();
+    if (!lock.Acquired()) return lock.Error();
     return AppendBytes(scheduleFile, std::move(bytes), nullptr);
 }
 
@@ -223,6 +224,7 @@ FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
 }
 
 bool ScheduleWriter::PutStored(QByteArrayView line, LineEnd end) {
+    if (lock_) lock_->KeepFresh();
     // Lines that were apart in the file can meet in a rewrite: an empty line
     // ending in LF after a lone CR would read back as one CR LF, so it keeps
     // its place as an empty line of its own with CR LF.
@@ -245,13 +247,14 @@ FileError RewriteScheduleFile(const QString& scheduleFile, const RewritePass& pa
     if (!current.error.Ok()) return current.error;
     AtomicFile out(scheduleFile, ScheduleTempPath(scheduleFile));
     if (!out.Open()) return out.Error();
-    ScheduleWriter writer(&out);
+    ScheduleWriter writer(&out, &lock);
     if (!pass(current, writer)) {
         if (!out.Error().Ok()) return out.Error();
         out.Abort();
         return FileError::Of(scheduleFile, FileStep::Abandoned,
                              QStringLiteral("the change was not made"));
     }
+    lock.KeepFresh();
     if (!out.Commit()) return out.Error();
     return {};
 }

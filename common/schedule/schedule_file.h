@@ -54,7 +54,9 @@ ScheduleLines ReadScheduleLines(LineReader::InMemory, QByteArrayView content);
 // A failure has step "create".
 FileError EnsureScheduleFile(const QString& scheduleFile);
 
-// Appends whole lines, each ending in CR LF, creating the file when missing.
+// Appends whole lines, each ending in CR LF, creating the file when missing,
+// under the ScheduleLock; when the lock cannot be taken (held too long, or
+// no lock file can be made) nothing is written: step FileStep::Lock.
 // When the file's last line has no line end, one is added first so the new
 // line stays a line of its own. Text that code page 932 cannot hold is not
 // written: the result is an error with step FileStep::Encode naming the characters,
@@ -73,9 +75,13 @@ FileError AppendStoredLines(const QString& file, const QList<QByteArray>& lines,
 
 // The new content of a rewrite. New lines end in CR LF; stored lines keep
 // their own ends.
+class ScheduleLock;
+
 class ScheduleWriter {
 public:
-    explicit ScheduleWriter(AtomicFile* out) : out_(out) {}
+    // With the rewrite's lock, which each line written keeps fresh.
+    explicit ScheduleWriter(AtomicFile* out, ScheduleLock* lock = nullptr)
+        : out_(out), lock_(lock) {}
     // Line i of the file as it was read, byte for byte with its own end.
     bool PutStored(const ScheduleLines& lines, qsizetype i) {
         return PutStored(lines.raw[i], lines.ends[i]);
@@ -90,6 +96,7 @@ public:
 
 private:
     AtomicFile* out_;
+    ScheduleLock* lock_;
     bool endsInCr_ = false;  // the last line written ended in a lone CR
 };
 

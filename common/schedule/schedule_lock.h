@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -24,17 +25,24 @@ public:
     bool Acquired() const { return acquired_; }
     // Why the lock could not be taken (FileStep::Lock); empty when acquired.
     const FileError& Error() const { return error_; }
-    // The folder does not let the lock file be created (a read-only folder,
-    // where no rewrite can run either).
-    bool PermissionDenied() const;
 
     // The lock file's path for a schedule file: "Hozu.lck" in its folder.
     static QString LockPathFor(const QString& scheduleFile);
+
+    // A lock untouched for longer than the stale time counts as left by a
+    // dead program and is taken over, so a holder working longer than that
+    // (a rewrite of a very large file on a slow disk) renews it as it goes:
+    // cheap to call often, it touches the file a few times per stale time.
+    void KeepFresh();
+    // Tests shorten the stale time (0 restores the real one).
+    static void SetStaleTimeForTesting(int ms);
 
 private:
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
     FileError error_;
+    int staleMs_;
+    QElapsedTimer sinceFresh_;
 };
 
 }  // namespace schedule

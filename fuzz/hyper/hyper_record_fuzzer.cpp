@@ -115,10 +115,16 @@ void CheckOutline(const QString& body) {
     if (fresh.level < 2) return;
     const hyper::OutlineConversion c =
         hyper::ConvertOutlineToHyper(fresh, first.bodyText, first.titleText, 3255, 5235);
+    // A hidden line with ">" would be a link that hides the next tag: refused.
+    if (c.bracketLine > 0) {
+        Check(c.body.isEmpty() && fresh.level >= 2 && c.bracketText.contains(u'>'));
+        return;
+    }
     const hyper::HyperRecord r = hyper::ParseHyperRecord(c.body, c.title);
     Check(r.failures.isEmpty());
     Check(r.memoText.endsWith(u"\r\n"));
     Check(r.MarkerCount() + r.extraMarkers == c.body.count(hyper::kMarkerTag));
+    Check(r.MarkerCount() + r.extraMarkers == c.markers);
     for (int i = 0; i < r.MarkerCount(); ++i) {
         Check(r.markers[i].left == 0 && r.markers[i].colour == 0xFF0000);
     }

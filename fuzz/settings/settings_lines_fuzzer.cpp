@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Within(settings.height));
     for (const memo::FontSpec* font :
          {&settings.titleFont, &settings.memoFont, &settings.titleBoxFont}) {
-        Check(font->size > 0 && font->size <= memo::kMaxFontSize);
+        Check(memo::IsSaneFontSize(font->size));
         Check(!font->name.contains(u','));
     }
 

@@ -28,13 +28,30 @@ int main(int argc, char* argv[]) {
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     // One Kanvo per program folder, since that folder decides which files it
     // writes: when one already runs, it takes the file (or just comes
-    // forward) and this start ends.
+    // forward) and this start ends. The channel is claimed before anything
+    // of the start-up can show a message, so a start made meanwhile finds it.
     const QString handed = commandLine.isEmpty()
                                ? QString()
                                : memo_files::Locate(commandLine, QDir::currentPath()).Path();
-    if (OpenFileInWindow(QStringLiteral("Kanvo"), handed)) return 0;
+    WindowChannelServer channel(QStringLiteral("Kanvo"));
+    // The running one may still be starting up: it answers once it serves events.
+    if (!channel.IsListening() && OpenFileInWindow(QStringLiteral("Kanvo"), handed, 20000))
+        return 0;
 
     MainWindow window;
+    // Another program (Hozu, or a second Kanvo) can ask this window to close
+    // through the same close sequence as the close box; asked while the
+    // start-up still runs, it closes once the window is up.
+    bool closeWhenShown = false;
+    QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, [&] {
+        if (window.isVisible()) {
+            window.close();
+        } else {
+            closeWhenShown = true;
+        }
+    });
+    QObject::connect(&channel, &WindowChannelServer::OpenRequested, &window,
+                     &MainWindow::OpenHandedFile);
     // The features hook in before start-up, whose last step is the schedule check.
     const SpecialMemos memos = AttachSpecialMemos(&window);
     new HyperMemos(&window, memos.opener, memos.toolbar);
@@ -43,13 +60,7 @@ int main(int argc, char* argv[]) {
     new MemoPrinter(&window);
     window.Startup(commandLine);
     window.show();
-
-    // Another program (Hozu, or a second Kanvo) can ask this window to close
-    // through the same close sequence as the close box.
-    WindowChannelServer channel(QStringLiteral("Kanvo"));
-    QObject::connect(&channel, &WindowChannelServer::CloseRequested, &window, &QWidget::close);
-    QObject::connect(&channel, &WindowChannelServer::OpenRequested, &window,
-                     &MainWindow::OpenHandedFile);
+    if (closeWhenShown) QTimer::singleShot(0, &window, &QWidget::close);
 
     // $KANVO_EXIT_WHEN_SHOWN: once the first window is up, say "shown" on
     // standard output and leave (start-up benchmark: its clock stops at the

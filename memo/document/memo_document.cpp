@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "memo/store/copy_rule.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 
@@ -45,20 +47,53 @@ EntryRule RuleOf(MemoDocument::Entry entry) {
         case MemoDocument::Entry::AfterFileDeletion:
             return {false, false};
         case MemoDocument::Entry::UndoFileDeletion:
-            // The file's undo copy has just become the file again.
-            return {false, true};
+            // The file's undo copy has just become the file again; its
+            // initial copy is still what 最初に戻す goes back to.
+            return {false, false};
     }
     return {false, false};
 }
 
 }  // namespace
 
+namespace {
+// The document whose rule the store asks.
+const MemoDocument*& RuleOwner() {
+    static const MemoDocument* owner = nullptr;
+    return owner;
+}
+}  // namespace
+
+MemoDocument::MemoDocument() {
+    RuleOwner() = this;
+    SetCopyRule([this](const QString& memoFile, const QString& copy) {
+        return MayTouchCopy(memoFile, copy);
+    });
+}
+
+MemoDocument::~MemoDocument() {
+    if (RuleOwner() != this) return;
+    RuleOwner() = nullptr;
+    SetCopyRule({});
+}
+
+bool MemoDocument::MayTouchCopy(const QString& memoFile, const QString& copy) const {
+    if (NamedLikeACopy(memoFile) || SameFile(copy, memoFile)) return false;
+    QStringList users = openFiles_;
+    users << path_ << saveAsTarget_;
+    if (helpShown_) users << returnPath_;
+    return std::none_of(users.begin(), users.end(),
+                        [&](const QString& file) { return SameFile(copy, file); });
+}
+
+bool MemoDocument::IsCopyNameOfCurrent(const QString& target) const {
+    return !SameFile(target, path_) &&
+           (SameFile(target, UndoCopyName(path_)) || SameFile(target, InitialCopyName(path_)));
+}
+
 void MemoDocument::DeleteCopiesOf(const QString& file) const {
     if (file.isEmpty()) return;
-    QStringList keep = openFiles_;
-    keep << path_;
-    if (helpShown_) keep << returnPath_;
-    DeleteCopies(file, keep);
+    DeleteCopies(file);
 }
 
 void MemoDocument::MakeCurrent(const QString& path, Entry entry) {
@@ -101,7 +136,11 @@ bool MemoDocument::LeaveHelp() {
 }
 
 void MemoDocument::NoteChange() {
-    if (HasInitialCopy()) undo_ = UndoState::Change;
+    // Without an undo copy of its own (its name is another file's) the
+    // change cannot be taken back.
+    if (HasInitialCopy() && MayTouchCopy(path_, UndoCopyName(path_))) {
+        undo_ = UndoState::Change;
+    }
     NoteSeen();
 }
 
@@ -112,13 +151,19 @@ void MemoDocument::NoteFileDeleted(const QString& next) {
 }
 
 bool MemoDocument::HasInitialCopy() const {
-    return QFileInfo::exists(InitialCopyName(path_));
+    const QString copy = InitialCopyName(path_);
+    return MayTouchCopy(path_, copy) && QFileInfo::exists(copy);
 }
 
 MemoDocument::UndoOutcome MemoDocument::UndoLastChange() {
     UndoOutcome outcome;
     if (undo_ == UndoState::FileDeleted) {
         const QString copy = UndoCopyName(deletedPath_);
+        if (!MayTouchCopy(deletedPath_, copy)) {
+            outcome.error = FileError::Of(copy, FileStep::Rename,
+                                          QStringLiteral("ほかに開いているファイルです"));
+            return outcome;
+        }
         // rename() would silently replace a file made under the old name
         // since the deletion; that file is the user's too.
         if (QFileInfo::exists(deletedPath_)) {
@@ -137,7 +182,9 @@ MemoDocument::UndoOutcome MemoDocument::UndoLastChange() {
         return outcome;
     }
     const QString copy = UndoCopyName(path_);
-    if (undo_ != UndoState::Change || !QFileInfo::exists(copy)) return outcome;
+    if (undo_ != UndoState::Change || !MayTouchCopy(path_, copy) || !QFileInfo::exists(copy)) {
+        return outcome;
+    }
     outcome.error = AtomicCopy(copy, path_, TempFileName(path_));
     if (!outcome.error.Ok()) return outcome;
     QFile::remove(copy);
@@ -149,13 +196,14 @@ MemoDocument::UndoOutcome MemoDocument::UndoLastChange() {
 
 FileError MemoDocument::RevertToInitial() {
     const QString initial = InitialCopyName(path_);
-    if (QFileInfo::exists(initial)) {
+    if (HasInitialCopy()) {
         if (FileError error = AtomicCopy(initial, path_, TempFileName(path_)); !error.Ok()) {
             return error;
         }
         QFile::remove(initial);
     }
-    if (undo_ != UndoState::None) QFile::remove(UndoCopyName(path_));
+    const QString undo = UndoCopyName(path_);
+    if (undo_ != UndoState::None && MayTouchCopy(path_, undo)) QFile::remove(undo);
     undo_ = UndoState::None;
     NoteSeen();
     return {};

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QPlainTextEdit>
 
+#include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "memo/hyper/core/hyper_compose.h"
 #include "memo/hyper/core/hyper_record.h"
 #include "memo/hyper/hyper_window.h"
 #include "memo/special/special_toolbar.h"
@@ -26,6 +28,14 @@ HyperMemos::HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolb
     : QObject(host->HostWidget()), host_(host), opener_(opener) {
     if (toolbar) {
         toolbar->SetAction(kHyperImage, [this] {
+            // A second record after the first would mix its items with the
+            // first one's when the memo is read.
+            if (host_->BodyBox()->toPlainText().contains(hyper::kRecordTag)) {
+                Prompts().Warn(QStringLiteral(
+                    "本文にはすでにハイパーメモの記録（<LNK> の行から後）があります。\n"
+                    "記録を二つ持つメモは正しく読めないため、ハイパーメモを作りません。"));
+                return;
+            }
             if (outline_.level >= 2) {
                 ConvertOutline();
             } else {
@@ -44,8 +54,10 @@ HyperMemos::HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolb
         OpenForViewing(title, body);
     };
     host_->Hooks().closeHyperEditor = [this] { Close(); };
-    // A memo put into the boxes ends any outline view.
+    // A memo put into the boxes, or boxes emptied for a new one, end any
+    // outline view: its saved body belongs to the memo that was there.
     host_->Hooks().memoShown.append([this] { outline_.level = 1; });
+    host_->Hooks().memoCleared.append([this] { outline_.level = 1; });
 }
 
 HyperMemos::~HyperMemos() {
@@ -80,6 +92,13 @@ void HyperMemos::Close() {
 }
 
 void HyperMemos::OutlineStepAction(bool right) {
+    // A view puts the index title in the title box and offers nothing to
+    // register, and a step rebuilds the view from the body saved when it
+    // began: edits not stored yet, made before the view or typed into it,
+    // are asked about first.
+    const bool begins = !right && outline_.level <= 1;
+    const bool typedIntoView = outline_.level >= 2 && host_->BodyBox()->toPlainText() != shownView_;
+    if ((begins || typedIntoView) && !MayReplaceMemoBoxes(host_)) return;
     IndexGrid* grid = host_->Index();
     const QString indexTitle = grid->CellText(grid->currentRow(), 0);
     const hyper::OutlineStepResult step = hyper::OutlineStep(
@@ -88,9 +107,11 @@ void HyperMemos::OutlineStepAction(bool right) {
     if (!step.acted) return;
     host_->BodyBox()->setPlainText(
         QString(step.bodyText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    shownView_ = host_->BodyBox()->toPlainText();
     host_->TitleBox()->setPlainText(step.titleText);
-    // A view is for reading: it offers nothing to register.
-    if (step.nothingToSave) host_->Edit().SetFlag(EditState::Flag::Nothing);
+    // A view is for reading: it offers nothing to register. Nor does the
+    // body given back when a view ends: it is the body the view began from.
+    if (step.nothingToSave || outline_.level <= 1) host_->Edit().SetFlag(EditState::Flag::Nothing);
 }
 
 void HyperMemos::ConvertOutline() {
@@ -98,7 +119,22 @@ void HyperMemos::ConvertOutline() {
     const hyper::OutlineConversion converted =
         hyper::ConvertOutlineToHyper(outline_, BoxTextWithCrLf(host_->BodyBox()),
                                      host_->TitleBox()->toPlainText(), box.height(), box.width());
+    if (converted.bracketLine > 0) {
+        Prompts().Warn(QStringLiteral("%1\n%2行目「%3」がリンクの文字列になるため、"
+                                      "ハイパーメモにできません。")
+                           .arg(hyper::kBracketInLinkMessage.toString())
+                           .arg(converted.bracketLine)
+                           .arg(converted.bracketText));
+        return;
+    }
     host_->BodyBox()->setPlainText(
         QString(converted.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     host_->TitleBox()->setPlainText(converted.title);
+    if (converted.markers > hyper::kSlotCount) {
+        Prompts().Warn(QStringLiteral("%1行に印を付けました。ハイパーメモに表示できる印は"
+                                      "%2個までなので、%3個目からは表示されません。")
+                           .arg(converted.markers)
+                           .arg(hyper::kSlotCount)
+                           .arg(hyper::kSlotCount + 1));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -65,6 +66,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -76,6 +78,7 @@ private:
     void ApplyMarker(int slot, const hyper::LabelItem& item, const QFont& headerFont);
     void ApplyPicture(int slot, const hyper::PictureItem& item, QStringList* unreadable);
     void ShowFrame(int slot);
+    QString FramePath(const QString& name);
     void FollowLink(const QString& link, const QString& noteTitle);
     void Jump(int rows);
     void CloseByLink();
@@ -98,6 +101,7 @@ private:
     void SizeByScale();
     void SizeBoxToggled(bool checked);
     void RegisterItem(const QString& itemText, const QString& link, bool animation);
+    void SetRegisteredControl(QLabel* control, const QString& link);
     void AppendToBody(const hyper::ItemEntry& entry);
     void Register();
     // The double click on the text area: Form5, then the page as shown.
@@ -126,6 +130,10 @@ private:
     std::array<int, hyper::kSlotCount> frameCounters_{};
     std::array<bool, hyper::kSlotCount> naturalSize_{};
     std::array<QString, hyper::kSlotCount> pictureFiles_{};  // as the record names them
+    // Frame files by their record names, looked up once for the memo (an
+    // empty path: missing). A missing frame costs a listing of the program
+    // folder, and timers may tick every millisecond.
+    QHash<QString, QString> framePaths_;
     int markerCount_ = 0;
     int pictureCount_ = 0;
     bool viewMode_ = false;
@@ -143,7 +151,14 @@ private:
     double pictureAspect_ = 0;
 };
 
-// Where a picture or frame file named in a record is: as written when it
-// holds a folder, else in the current (memo file) folder, else in the
-// program folder. Backslashes are taken as folder separators.
+// Every hyper memo action that puts other text into the main window's boxes
+// (a jump link, leaving help, an outline step over typed text) asks here
+// first: the main window's save question when the boxes hold anything not
+// yet stored. False: the action stops and the boxes stay as they are.
+bool MayReplaceMemoBoxes(MemoHost* host);
+
+// Where a picture or frame file named in a record is: as written (relative
+// to the current, memo file, folder) when that exists; else its file name,
+// case-blind, beside the memo file, else in the program folder. Backslashes
+// are taken as folder separators.
 QString HyperPicturePath(const QString& file);

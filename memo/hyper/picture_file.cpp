@@ -6,12 +6,14 @@
 
 #include "common/platform/metafile/metafile.h"
 #include "common/platform/ui/twips.h"
+#include "common/regular_file.h"
 
 namespace {
 
-QImage MetafileImage(const QString& path) {
+QImage MetafileImage(QFile* file) {
+    if (file->size() > metafile::kMaxFileBytes) return {};
     const double dotsPerInch = 1440.0 / twips::TwipsPerPixel();
-    const metafile::Raster raster = metafile::RasterizeFile(path, dotsPerInch);
+    const metafile::Raster raster = metafile::Rasterize(file->readAll(), dotsPerInch);
     if (!raster.ok()) return {};
     QImage image(raster.width, raster.height, QImage::Format_RGB32);
     for (int y = 0; y < raster.height; ++y) {
@@ -33,14 +35,15 @@ bool LooksLikeMetafile(const QByteArray& head) {
 
 QImage ReadPictureFile(const QString& path) {
     if (path.isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The name comes from a memo's text: a pipe there would block the window
+    // for good, so only a regular file is opened, and read from that opening.
+    QFile file;
+    if (!regular_file::OpenForReading(&file, path)) return {};
     const QByteArray head = file.peek(6);
-    file.close();
     // Qt reads no metafile. The bytes decide, not the name: a bitmap saved
     // as ".wmf" still shows, and what neither reader takes is refused.
-    if (LooksLikeMetafile(head)) return MetafileImage(path);
-    QImageReader reader(path);
+    if (LooksLikeMetafile(head)) return MetafileImage(&file);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }

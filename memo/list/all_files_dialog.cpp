@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,9 +20,11 @@
 #include "memo/document/memo_document.h"
 #include "memo/list/core/memo_search.h"
 #include "memo/list/core/search_rules.h"
+#include "memo/store/memo_store.h"
 #include "memo/window/edit_rules.h"
 #include "memo/window/edit_state.h"
 #include "memo/window/index_grid.h"
+#include "memo/window/memo_file_list.h"
 #include "memo/window/memo_host.h"
 
 namespace {
@@ -92,6 +95,13 @@ AllFilesDialog::AllFilesDialog(MemoHost* host) : QDialog(host->HostWidget()), ho
 
 AllFilesDialog::~AllFilesDialog() = default;
 
+void AllFilesDialog::hideEvent(QHideEvent* event) {
+    // A search nobody can watch or stop any more would go on eating the
+    // window's time; the window minimised with its owner is only out of sight.
+    if (!event->spontaneous()) Stop();
+    QDialog::hideEvent(event);
+}
+
 bool AllFilesDialog::Running() const {
     return timer_->isActive();
 }
@@ -154,6 +164,12 @@ void AllFilesDialog::Finish(const QString& how) {
     start_->setEnabled(true);
     stop_->setEnabled(false);
     QString text = how + QStringLiteral("%1 件見つかりました。").arg(hits_.size());
+    if (search_ && search_->HitLimitReached()) {
+        text += QStringLiteral(
+                    "\n該当が %1 件を超えたため、そこで検索を打ち切りました。"
+                    "続きを探すには、検索する文字を絞ってください。")
+                    .arg(memo_list::AllFilesSearch::kMaxHits);
+    }
     if (search_) {
         for (const memo_list::SkippedFile& skipped : search_->Skipped()) {
             text += QStringLiteral("\n読まなかったファイル: %1（%2）")
@@ -166,7 +182,8 @@ void AllFilesDialog::Finish(const QString& how) {
 void AllFilesDialog::Preview(int index) {
     if (index < 0 || index >= hits_.size()) return;
     const memo_list::SearchHit& hit = hits_[index];
-    const std::optional<memo_list::PlacedMemo> placed = memo_list::ReadMemoAt(hit.file, hit.record);
+    const std::optional<memo_list::PlacedMemo> placed =
+        memo_list::LocateMemo(hit.file, hit.record, hit.title, hit.stamp);
     if (!placed) {
         preview_->setPlainText(QStringLiteral("（このメモはもうファイルにありません）"));
         return;
@@ -176,24 +193,92 @@ void AllFilesDialog::Preview(int index) {
     if (at >= 0) SelectIn(preview_, at, searched_.size());
 }
 
+QString AllFilesDialog::WhyNoTab(const QString& file) const {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QStringList tabs = host_->Document().OpenFiles();
+    for (const QString& tab : tabs) {
+        if (QFileInfo(tab).absoluteFilePath() == path) return QString();
+    }
+    if (!QFileInfo::exists(file)) return QStringLiteral("ファイルがもうありません。");
+    if (QFileInfo(file).absolutePath() !=
+        QFileInfo(host_->Document().MemoFileDir()).absoluteFilePath()) {
+        return QStringLiteral("いま開いているフォルダのファイルではありません。");
+    }
+    if (tabs.size() >= memo_files::kMaxFileTabs) {
+        return QStringLiteral("タブは %1 個までで、このファイルの分はありません。")
+            .arg(memo_files::kMaxFileTabs);
+    }
+    return QStringLiteral("タブを作った後にできたファイルです。");
+}
+
 void AllFilesDialog::Pick(int index) {
     if (index < 0 || index >= hits_.size()) return;
     const memo_list::SearchHit hit = hits_[index];
-    if (!host_->ShowMemoFile(hit.file)) {
-        Prompts().Warn(
-            QStringLiteral("「%1」を表示できませんでした。").arg(QFileInfo(hit.file).fileName()));
+    if (const QString why = WhyNoTab(hit.file); !why.isEmpty()) {
+        Preview(index);
+        Prompts().Inform(
+            QStringLiteral("「%1」はタブにないため、メインウィンドウには表示できません。"
+                           "\n%2\nメモは検索結果の下に表示しています。")
+                .arg(QFileInfo(hit.file).fileName(), why));
+        return;
+    }
+    switch (host_->ShowMemoFile(hit.file)) {
+        case FileShown::Shown:
+            break;
+        case FileShown::Kept:
+            return;  // the user keeps the memo being edited
+        case FileShown::NotAmongTabs:
+            Prompts().Warn(QStringLiteral("「%1」を表示できませんでした。")
+                               .arg(QFileInfo(hit.file).fileName()));
+            return;
+    }
+    // The file may have changed since the search: the memo is found again
+    // by its title and stamp, and its row by the same, since the index may
+    // be sorted without its file.
+    const std::optional<memo_list::PlacedMemo> placed =
+        memo_list::LocateMemo(hit.file, hit.record, hit.title, hit.stamp);
+    if (!placed) {
+        Preview(index);
+        Prompts().Inform(
+            QStringLiteral("このメモは検索の後に変更されたか削除されたため、"
+                           "もうファイルにありません。"));
         return;
     }
     IndexGrid* grid = host_->Index();
-    if (hit.record >= grid->rowCount() || grid->CellText(hit.record, 0) != hit.title ||
-        grid->CellText(hit.record, 1) != hit.stamp) {
+    const auto rowHolds = [&](int row) {
+        return row < grid->rowCount() && grid->CellText(row, 0) == hit.title &&
+               grid->CellText(row, 1) == hit.stamp;
+    };
+    const auto listedRow = [&](int near) {
+        int row = rowHolds(near) ? near : -1;
+        for (int r = 0; row < 0 && r < grid->rowCount(); ++r) {
+            if (rowHolds(r)) row = r;
+        }
+        return row;
+    };
+    const auto previewOnly = [&] {
         Preview(index);
         Prompts().Inform(
-            QStringLiteral("このメモはメモの一覧（先頭の100件）にないため、"
-                           "検索結果の下に表示しています。"));
+            placed->record >= memo::kIndexLimit
+                ? QStringLiteral("このメモはメモの一覧（先頭の100件）にないため、"
+                                 "検索結果の下に表示しています。")
+                : QStringLiteral("メモの一覧を読んだ後にメモファイルが変わったため、"
+                                 "このメモは一覧にありません。検索結果の下に表示しています。"));
+    };
+    int row = listedRow(placed->record);
+    if (row < 0) {
+        previewOnly();
         return;
     }
-    grid->setCurrentCell(hit.record, 0);
+    // A hit in the file already current replaces the boxes just the same.
+    if (!host_->AskSaveFirst(QStringLiteral("メモを表示する前にメモを"), &row)) return;
+    // A memo registered at the top can push the hit down or out of the index.
+    row = listedRow(row);
+    if (row < 0) {
+        previewOnly();
+        return;
+    }
+    grid->setCurrentCell(row, 0);
     host_->ShowSelectedMemo();
     QPlainTextEdit* title = host_->TitleBox();
     QPlainTextEdit* body = host_->BodyBox();

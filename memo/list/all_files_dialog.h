@@ -37,7 +37,12 @@ public:
     static constexpr qint64 kSliceBytes = 4 << 20;
     void SetSliceBytesForTesting(qint64 bytes) { sliceBytes_ = bytes; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // Why a file the search found has no tab to show it in; empty when it has one.
+    QString WhyNoTab(const QString& file) const;
     void Slice();
     void ShowNewHits();
     void Finish(const QString& how);

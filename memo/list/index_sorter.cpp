@@ -48,28 +48,46 @@ IndexSorter::IndexSorter(MemoHost* host) : QObject(host->HostWidget()), host_(ho
             [this] { SortIndex(SortColumn::Stamp, SortOrder::Descending); });
 }
 
+void SelectShownRow(MemoHost* host) {
+    const std::optional<memo::ShownMemo>& shown = host->Document().Shown();
+    if (!shown) return;
+    IndexGrid* grid = host->Index();
+    const int row = grid->RowOfRecord(shown->position, shown->title, shown->stamp);
+    if (row >= 0) grid->setCurrentCell(row, 0);
+}
+
 void IndexSorter::SortIndex(SortColumn column, SortOrder order) {
     const QList<memo::IndexEntry> before = ShownRows(host_);
     if (before.isEmpty()) return;  // no memo listed: nothing to order or to write
+    IndexGrid* grid = host_->Index();
     QList<memo::IndexEntry> sorted;
+    QList<int> places;  // each sorted row's record, carried along with its cells
     {
         BusyCursor busy;
+        QList<int> placesBefore;
+        for (int row = 0; row < before.size(); ++row)
+            placesBefore.append(grid->RecordPosition(row));
         const QList<int> at = memo_list::ExchangeSort(before, column, order);
-        IndexGrid* grid = host_->Index();
         for (int row = 0; row < at.size(); ++row) {
             sorted.append(before[at[row]]);
+            places.append(placesBefore[at[row]]);
             grid->item(row, 0)->setText(sorted.last().title);
             grid->item(row, 1)->setText(sorted.last().stamp);
+            grid->SetRecordPosition(row, places.last());
         }
+        // The boxes still hold the memo they showed: its row is selected
+        // wherever the sort put it, so an update or a delete lands on it.
+        SelectShownRow(host_);
     }
     const PromptAnswer answer =
         Prompts().Message(QStringLiteral("ファイルも変更しますか"), ProgramTitle(),
                           PromptButtons::YesNo, PromptIcon::Question);
     if (answer != PromptAnswer::Yes) return;
-    RewriteInIndexOrder(sorted);
+    RewriteInIndexOrder(sorted, places);
 }
 
-bool IndexSorter::RewriteInIndexOrder(const QList<memo::IndexEntry>& shown) {
+bool IndexSorter::RewriteInIndexOrder(const QList<memo::IndexEntry>& shown,
+                                      const QList<int>& places) {
     BusyCursor busy;
     memo::MemoDocument& document = host_->Document();
     const QString path = document.Path();
@@ -83,7 +101,7 @@ bool IndexSorter::RewriteInIndexOrder(const QList<memo::IndexEntry>& shown) {
                 .arg(file.error.ToString()));
         return false;
     }
-    const QList<int> order = memo_list::MatchRowsToFile(shown, file.entries);
+    const QList<int> order = memo_list::MatchRowsToFile(shown, file.entries, places);
     bool made = false;
     if (FileError error = memo::MakeInitialCopy(path, &made); !error.Ok()) {
         Prompts().Warn(
@@ -101,9 +119,22 @@ bool IndexSorter::RewriteInIndexOrder(const QList<memo::IndexEntry>& shown) {
         return false;
     }
     NoteListChange(host_, made);
-    // The index shows the file only when the file held what the index did.
+    // The index shows the file only when the file held what the index did;
+    // otherwise it is read again, with what is typed kept in the boxes.
     if (changedOutside || order.contains(-1) || file.entries.size() != shown.size()) {
-        host_->LoadMemoIndex();
+        host_->ReloadIndexKeepingBoxes();
+        return true;
+    }
+    // Row i is now the file's i-th record, the shown memo's among them.
+    IndexGrid* grid = host_->Index();
+    const std::optional<memo::ShownMemo> shownMemo = document.Shown();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (shownMemo && row < places.size() && places[row] == shownMemo->position &&
+            grid->CellText(row, 0) == shownMemo->title &&
+            grid->CellText(row, 1) == shownMemo->stamp) {
+            document.SetShown({row, shownMemo->title, shownMemo->stamp});
+        }
+        grid->SetRecordPosition(row, row);
     }
     return true;
 }

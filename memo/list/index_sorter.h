@@ -19,12 +19,15 @@ public:
 
 private:
     // The memo file in the order the index shows; false after telling why not.
-    bool RewriteInIndexOrder(const QList<memo::IndexEntry>& shown);
+    // `places`: each row's record as the index listed it.
+    bool RewriteInIndexOrder(const QList<memo::IndexEntry>& shown, const QList<int>& places);
 
     MemoHost* host_;
 };
 
 // The index rows as shown (title, stamp); none while the index is disabled.
 QList<memo::IndexEntry> ShownRows(MemoHost* host);
+// Selects the row that lists the memo in the boxes, when one does.
+void SelectShownRow(MemoHost* host);
 // After a change of the memo file: undo can take it back, as after registering.
 void NoteListChange(MemoHost* host, bool initialCopyMade);

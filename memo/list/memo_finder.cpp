@@ -36,6 +36,20 @@ MemoFinder::MemoFinder(MemoHost* host) : QObject(host->HostWidget()), host_(host
     host->Hooks().memoShown.append([this] { nextSearchStart_ = 1; });
 }
 
+void MemoFinder::NothingToSave() {
+    // Edits the search did not replace are still the user's to register.
+    if (!host_->HasUnsavedEdits()) host_->Edit().SetFlag(EditState::Flag::Nothing);
+}
+
+bool MemoFinder::ShowFoundMemo() {
+    IndexGrid* grid = host_->Index();
+    int row = grid->currentRow();
+    if (!host_->AskSaveFirst(QStringLiteral("メモを表示する前にメモを"), &row)) return false;
+    grid->setCurrentCell(row, 0);
+    host_->ShowSelectedMemo();
+    return true;
+}
+
 void MemoFinder::Tell(const QString& text) {
     Prompts().Message(text, ProgramTitle(), PromptButtons::Ok, PromptIcon::None);
 }
@@ -63,18 +77,24 @@ void MemoFinder::Find() {
     }
     IndexGrid* grid = host_->Index();
     if (!grid->isEnabled() || grid->rowCount() == 0) {
-        host_->Edit().SetFlag(EditState::Flag::Nothing);
+        NothingToSave();
         if (beep) beep();
         Tell(QStringLiteral("該当する文字は見つかりません"));
         return;
     }
+    const int before = grid->currentRow();
     grid->setCurrentCell(0, 0);
-    FindMemo();
-    host_->ShowSelectedMemo();
+    if (!FindMemo() && host_->HasUnsavedEdits()) {
+        // No memo to go to: the one being written stays, with its row.
+        grid->setCurrentCell(before, 0);
+        nextSearchStart_ = 0;
+        return;
+    }
+    if (!ShowFoundMemo()) return;
     if (!SelectFirstOccurrence()) nextSearchStart_ = 0;
 }
 
-void MemoFinder::FindMemo() {
+bool MemoFinder::FindMemo() {
     IndexGrid* grid = host_->Index();
     const int last = grid->rowCount() - 1;
     memo_list::FindResult found;
@@ -89,12 +109,13 @@ void MemoFinder::FindMemo() {
     }
     if (found.row >= 0) {
         grid->setCurrentCell(found.row, 0);
-        return;
+        return true;
     }
     grid->setCurrentCell(last, 0);
-    host_->Edit().SetFlag(EditState::Flag::Nothing);
+    NothingToSave();
     if (beep) beep();
     Tell(QStringLiteral("該当する文字は見つかりません"));
+    return false;
 }
 
 bool MemoFinder::SelectFirstOccurrence() {
@@ -137,8 +158,14 @@ void MemoFinder::FindNext() {
     bool putBack = false;
     if (keptRow < last) {
         grid->setCurrentCell(keptRow + 1, 0);
-        FindMemo();
-        host_->ShowSelectedMemo();
+        if (!FindMemo()) {
+            // Nothing further: the memo on screen stays as it is, edits and all.
+            grid->setCurrentCell(keptRow, 0);
+            if (!SelectFirstOccurrence()) nextSearchStart_ = 0;
+            NothingToSave();
+            return;
+        }
+        if (!ShowFoundMemo()) return;
         if (!SelectFirstOccurrence()) {
             // Nothing further: the memo that was on screen comes back.
             grid->setCurrentCell(keptRow, 0);
@@ -148,9 +175,11 @@ void MemoFinder::FindNext() {
             putBack = true;
         }
     }
-    if (!putBack && grid->currentRow() == last) {
+    // A memo registered on the way changed the number of rows.
+    const int lastNow = grid->isEnabled() ? grid->rowCount() - 1 : -1;
+    if (!putBack && grid->currentRow() == lastNow) {
         if (beep) beep();
         Tell(QStringLiteral("該当する文字はもう見つかりません"));
     }
-    host_->Edit().SetFlag(EditState::Flag::Nothing);
+    NothingToSave();
 }

@@ -29,8 +29,13 @@ public:
 
 private:
     // FindMemo: the first row from the current one on whose title or body
-    // holds SearchText; without one, the last row and the message.
-    void FindMemo();
+    // holds SearchText; without one, the last row and the message (false).
+    bool FindMemo();
+    // Shows the memo of the found row, through the main window's gate;
+    // false when the user kept the memo being edited.
+    bool ShowFoundMemo();
+    // The register button goes grey, unless the boxes hold edits.
+    void NothingToSave();
     // Selects the first occurrence in the title box, else in the body box.
     bool SelectFirstOccurrence();
     void Tell(const QString& text);

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include "common/codepage.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -35,9 +36,10 @@ int RowReorder::RowPitch() const {
 }
 
 bool RowReorder::eventFilter(QObject* watched, QEvent* event) {
+    // Only rows of this window's own grid: a row dragged from another
+    // running Kanvo names a row of another file.
     const auto fromIndex = [this](const QDropEvent* drop) {
-        return drop->mimeData()->hasFormat(QLatin1String(IndexGrid::kMemoRowMimeType)) &&
-               (drop->source() == nullptr || drop->source() == host_->Index());
+        return host_->Index()->DraggedRow(drop->mimeData()).has_value();
     };
     switch (event->type()) {
         case QEvent::DragEnter:
@@ -81,8 +83,6 @@ void RowReorder::DropAt(int yTwips) {
 
     BusyCursor busy;
     const memo::IndexEntry moving = shown[r];
-    host_->SetMovingHeader(memo::ComposeHeader(moving.title, moving.stamp));
-    const auto done = [this] { host_->SetMovingHeader(QString()); };
     memo::MemoDocument& document = host_->Document();
     const QString path = document.Path();
     // The file as it is now; the index may also show a sort not written.
@@ -90,25 +90,53 @@ void RowReorder::DropAt(int yTwips) {
     if (!file.error.Ok()) {
         Prompts().Warn(QStringLiteral("メモファイルを読み込めないため、メモを移動できません。\n%1")
                            .arg(file.error.ToString()));
-        return done();
+        return;
     }
-    const QList<int> newOrder = memo_list::MovedOrder(n, r, decision.newRow);
-    QList<memo::IndexEntry> after;
-    for (int row : newOrder) after.append(shown[row]);
-    const QList<int> order = memo_list::MatchRowsToFile(after, file.entries);
-    const int moved = order[decision.newRow];
+    // Rows stand for records by position: each shown row finds its own
+    // record first, and only then does the dragged one move, in the file's
+    // own order.
+    QList<int> places;
+    for (int row = 0; row < n; ++row) places.append(grid->RecordPosition(row));
+    const QList<int> placed = memo_list::MatchRowsToFile(shown, file.entries, places);
+    const int moved = placed[r];
     if (moved < 0) {
         Prompts().Warn(QStringLiteral("「%1」はメモファイルにありません。何も移動していません。")
                            .arg(moving.title));
-        done();
-        host_->LoadMemoIndex();
+        host_->ReloadIndexKeepingBoxes();
         return;
     }
-    // Unsaved edits of the moved memo's body go with it.
-    std::optional<QString> body;
-    if (host_->Edit().IsUnsaved()) {
-        body = edit_rules::ToStoredBody(host_->BodyBox()->toPlainText());
+    const QList<int> order =
+        memo_list::MovedFileOrder(int(file.entries.size()), placed, r, decision.newRow);
+
+    // The boxes' edits go with the move only when they hold the dragged memo.
+    const std::optional<memo::ShownMemo> shownMemo = document.Shown();
+    int shownAt = -1;  // the shown memo's record in the file as read now
+    if (shownMemo) {
+        const int row = grid->RowOfRecord(shownMemo->position, shownMemo->title, shownMemo->stamp);
+        if (row >= 0) shownAt = placed[row];
     }
+    std::optional<QString> body;
+    if (shownAt == moved && host_->Edit().IsUnsaved()) {
+        const QString typed = edit_rules::ToStoredBody(host_->BodyBox()->toPlainText());
+        // Checked as a register checks it: the move writes the body too.
+        if (const QString unencodable = cp932::Unencodable(typed); !unencodable.isEmpty()) {
+            Prompts().Warn(edit_rules::UnencodableMessage(unencodable) +
+                           QStringLiteral("\n\nメモは移動していません。"));
+            return;
+        }
+        if (const std::optional<memo::HeaderLikeLine> line = memo::FindHeaderLikeLine(typed)) {
+            if (Prompts().Message(edit_rules::HeaderLikeLineQuestion(line->number, line->text),
+                                  ProgramTitle(), PromptButtons::YesNo,
+                                  PromptIcon::Warning) != PromptAnswer::Yes) {
+                return;
+            }
+        }
+        // An emptied body is not registered either; the memo moves as stored.
+        if (!typed.isEmpty()) body = typed;
+    }
+
+    host_->SetMovingHeader(memo::ComposeHeader(moving.title, moving.stamp));
+    const auto done = [this] { host_->SetMovingHeader(QString()); };
     bool made = false;
     FileError error = memo::MakeInitialCopy(path, &made);
     memo_list::ListRewriteResult result;
@@ -123,16 +151,21 @@ void RowReorder::DropAt(int yTwips) {
         return done();
     }
     NoteListChange(host_, made);
+    // Only a body went with the move, under the header the index had: a
+    // title typed in the box is still unsaved.
+    const bool titleKept = shownMemo && host_->TitleBox()->toPlainText() ==
+                                            edit_rules::TitleBoxText(moving.title, moving.stamp);
+    if (body && titleKept) host_->Edit().SetFlag(EditState::Flag::Nothing);
     host_->LoadMemoIndex();
-    // The boxes still hold the moved memo: its row is the one selected, so
-    // an update lands on it and not on the first memo.
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->CellText(row, 0) == moving.title && grid->CellText(row, 1) == moving.stamp &&
-            (row == decision.newRow || file.entries.size() != shown.size())) {
-            grid->setCurrentCell(row, 0);
-            break;
-        }
+    // The shown memo keeps its place in the boxes and gets its new place in
+    // the file; its row is the one selected, so an update lands on it.
+    if (shownAt >= 0) {
+        const int now = int(order.indexOf(shownAt));
+        document.SetShown({now, shownMemo->title, shownMemo->stamp});
+        if (now < grid->rowCount()) grid->setCurrentCell(now, 0);
+    } else {
+        const int now = int(order.indexOf(moved));
+        if (now < grid->rowCount()) grid->setCurrentCell(now, 0);
     }
-    if (body) host_->Edit().SetFlag(EditState::Flag::Nothing);
     done();
 }

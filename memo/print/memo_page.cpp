@@ -66,7 +66,17 @@ PrintedPart PrintedPartOf(const QImage& picture, std::initializer_list<QRgb> bac
     // every pixel the printer embeds costs it conversion and compression,
     // and a drawing is mostly its white paper. One pass finds the bounds and
     // whether any background pixel is left inside them.
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    // Transparent pixels are paper: composited over white, not dropped to
+    // their premultiplied black.
+    QImage opaque;
+    if (picture.hasAlphaChannel()) {
+        opaque = QImage(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter paper(&opaque);
+        paper.drawImage(0, 0, picture);
+    } else {
+        opaque = picture.convertToFormat(QImage::Format_RGB32);
+    }
     int minFirst = opaque.width(), maxFirst = -1, minLast = opaque.width(), maxLast = -1;
     int top = -1, bottom = -1;
     bool holes = false;

@@ -1,6 +1,8 @@
 #include "memo/print/printer_output.h"
 
 #include <QFile>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -19,6 +21,17 @@ QString FailureText(const QPrinter& printer) {
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                         : printer.printerName();
     return QStringLiteral("印刷できませんでした。\n") + where;
+}
+
+// A PDF has no printer behind it to say where ink can go, and Qt leaves
+// only a few points of paper around the page: it gets the margins printed
+// documents usually start with.
+constexpr double kPdfMarginMm = 15;
+
+void UsePdf(QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                           QPageLayout::Millimeter);
 }
 
 }  // namespace
@@ -53,7 +66,7 @@ PrintOutcome PrintDocument(QWidget* parent, const QString& jobName, const PageRe
     if (!pdf.isEmpty()) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(jobName);
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        UsePdf(printer);
         printer.setOutputFileName(pdf);
         if (RenderDocument(printer, render)) return PrintOutcome::Printed;
         // A half-written file must not pass for the printout.
@@ -68,7 +81,7 @@ PrintOutcome PrintDocument(QWidget* parent, const QString& jobName, const PageRe
         // The preview still saves the pages as a PDF file.
         Prompts().Warn(QStringLiteral(
             "プリンタが見つかりません。印刷プレビューからPDFファイルに保存できます。"));
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        UsePdf(printer);
     }
     bool failed = false;
     QPrintPreviewDialog* preview = MakePrintPreview(&printer, parent, render, &failed);

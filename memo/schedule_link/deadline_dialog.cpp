@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "common/widgets/month_grid.h"
 #include "memo/schedule_link/core/deadline_rules.h"
@@ -116,7 +117,15 @@ QPushButton* DeadlineDialog::Button(const QString& name, const QString& caption,
 void DeadlineDialog::Accept() {
     if (text2_->text().isEmpty()) text2_->setText(QStringLiteral("00"));
     if (text3_->text().isEmpty()) text3_->setText(QStringLiteral("00"));
-    deadlineText_ = deadline::ComposeDeadlineText(text1_->text(), text2_->text(), text3_->text());
+    const QString text =
+        deadline::ComposeDeadlineText(text1_->text(), text2_->text(), text3_->text());
+    // The dialog stays with what was typed, so it can be put right.
+    if (!deadline::IsValidDeadlineText(text)) {
+        Prompts().Warn(deadline::InvalidDeadlineMessage());
+        text1_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    deadlineText_ = text;
     accept();
 }
 

@@ -37,6 +37,11 @@ quint32 HexColour(const QString& text) {
 
 }  // namespace
 
+bool IsSaneFontSize(double size) {
+    // Also false for NaN.
+    return size >= kMinFontSize && size <= kMaxFontSize;
+}
+
 FontSpec DefaultFontSpec() {
     FontSpec font;
     font.name = QStringLiteral("ＭＳ 明朝");
@@ -84,11 +89,7 @@ FontValue ParseFontValue(const QString& upperLine) {
 
 void ApplyFontValue(const FontValue& value, FontSpec& font) {
     if (!value.name.isEmpty()) font.name = value.name;
-    // A size must also survive being written: one that Str() writes as 0
-    // would be refused at the next start, and the file would change again.
-    if (value.size > 0 && value.size <= kMaxFontSize && SettingsNumber(StrNumber(value.size)) > 0) {
-        font.size = value.size;
-    }
+    if (IsSaneFontSize(value.size)) font.size = value.size;
     if (value.hasColor) font.color = value.color;
     if (value.bold) font.bold = true;
     if (value.italic) font.italic = true;

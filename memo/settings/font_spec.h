@@ -35,7 +35,7 @@ QString DefaultFontValueText();
 // The fields a TFont/MFont line carries, as read from the (upper-cased) line.
 struct FontValue {
     QString name;           // empty when the line has none: the face is kept
-    double size = 0;        // not in (0, kMaxFontSize]: the size is kept
+    double size = 0;        // not IsSaneFontSize: the size is kept
     bool hasColor = false;  // a second "," exists: the colour field is there
     quint32 color = 0;      // its hex digits; 0 when it holds none
     bool bold = false;      // style letters switch styles on, never off
@@ -44,7 +44,13 @@ struct FontValue {
     bool strike = false;
 };
 
-constexpr double kMaxFontSize = 1638;
+// The point sizes a stored or chosen font may have, the same for every font
+// key and for the font dialog. Smaller sizes collapse the index rows and
+// leave the title box blank; larger ones leave no room for a line of text.
+// A size outside the range is not taken: the font keeps the size it had.
+constexpr double kMinFontSize = 6;
+constexpr double kMaxFontSize = 72;
+bool IsSaneFontSize(double size);
 
 // Splits a font line: name between the first "=" and the first ",", size
 // before the next ",", colour before the one after that (hexadecimal, at
@@ -53,8 +59,9 @@ constexpr double kMaxFontSize = 1638;
 FontValue ParseFontValue(const QString& upperLine);
 
 // Gives a parsed value to a font: name, size and colour replace the font's
-// own (except an empty name, an unusable size or a missing colour field),
-// named styles are switched on, styles not named stay as they were.
+// own (except an empty name, a size IsSaneFontSize refuses or a missing
+// colour field), named styles are switched on, styles not named stay as
+// they were.
 void ApplyFontValue(const FontValue& value, FontSpec& font);
 
 }  // namespace memo

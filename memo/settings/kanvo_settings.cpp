@@ -96,6 +96,10 @@ QString StrNumber(double value) {
     return digits.startsWith(u'-') ? digits : u' ' + digits;
 }
 
+QString LettersAsRead(const QString& value, const QString& asRead) {
+    return !asRead.isEmpty() && UpperSameLength(asRead) == value ? asRead : value;
+}
+
 QString UpperSameLength(const QString& line) {
     QString upper = line;
     for (QChar& c : upper) c = c.toUpper();
@@ -115,9 +119,19 @@ void ApplySettingsLine(const QString& line, KanvoSettings& s) {
     if (begins("TOP"_L1)) s.top = ToTwips(SettingsNumber(value));
     if (begins("WIDTH"_L1)) s.width = ToTwips(SettingsNumber(value));
     if (begins("HEIGHT"_L1)) s.height = ToTwips(SettingsNumber(value));
-    if (begins("EDITOR"_L1)) s.editorProgram = value;
-    if (begins("SOUND"_L1)) s.soundProgram = value;
-    if (begins("CAPTURE"_L1)) s.captureCommand = value;
+    const auto asRead = [&line, p] { return p < 0 ? line : line.mid(p + 1); };
+    if (begins("EDITOR"_L1)) {
+        s.editorProgram = value;
+        s.editorAsRead = asRead();
+    }
+    if (begins("SOUND"_L1)) {
+        s.soundProgram = value;
+        s.soundAsRead = asRead();
+    }
+    if (begins("CAPTURE"_L1)) {
+        s.captureCommand = value;
+        s.captureAsRead = asRead();
+    }
     if (begins("TIMESTAMP"_L1)) {
         for (const QString& mode : {u"NO"_s, u"N1"_s, u"N2"_s, u"MID"_s, u"YES"_s}) {
             if (!upper.contains(mode)) continue;
@@ -198,9 +212,10 @@ QStringList WriteSettingsLines(const KanvoSettings& s) {
     lines << u"Width="_s + StrNumber(s.width);
     lines << u"Height="_s + StrNumber(s.height);
     lines << u"TimeStamp="_s + OneLine(s.titleColumnMode);
-    lines << u"Editor="_s + OneLine(s.editorProgram);
-    lines << u"Sound ="_s + OneLine(s.soundProgram);
-    if (!s.captureCommand.isEmpty()) lines << u"Capture ="_s + OneLine(s.captureCommand);
+    lines << u"Editor="_s + OneLine(LettersAsRead(s.editorProgram, s.editorAsRead));
+    lines << u"Sound ="_s + OneLine(LettersAsRead(s.soundProgram, s.soundAsRead));
+    if (!s.captureCommand.isEmpty())
+        lines << u"Capture ="_s + OneLine(LettersAsRead(s.captureCommand, s.captureAsRead));
     lines << u"COM ="_s + OneLine(s.commSettings);
     lines << u"ATD ="_s + OneLine(s.dialPrefix);
     if (!s.autoIndent) lines << QStringLiteral("Indent = No");

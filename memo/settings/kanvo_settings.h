@@ -32,6 +32,14 @@ struct KanvoSettings {
     QString editorProgram = QStringLiteral("Notepad.exe");
     QString soundProgram = QStringLiteral("SNDREC32.EXE");
     QString captureCommand;  // kept and written back; nothing else uses it
+    // The Editor, Sound and Capture values in the letters the file held them,
+    // before upper-casing. While a value is still the one read, it is written
+    // back in these letters: an upper-cased path names no file on a system
+    // whose names have case, and the settings file stays one that older
+    // versions read the same way.
+    QString editorAsRead;
+    QString soundAsRead;
+    QString captureAsRead;
     QString commSettings = QStringLiteral("COM1:2400");
     QString dialPrefix = QStringLiteral("ATD");
     bool autoIndent = true;
@@ -46,6 +54,11 @@ struct KanvoSettings {
 
     bool operator==(const KanvoSettings&) const = default;
 };
+
+// A value read from the file and not changed since but for case, in the
+// letters the file held it in (asRead); any other value as it is. Programs
+// are started from this text, so their options keep their case too.
+QString LettersAsRead(const QString& value, const QString& asRead);
 
 // number(value): the leading decimal number (sign, digits, optional
 // fraction) after leading spaces; 0 when there is none. Saturates at
@@ -86,10 +99,11 @@ SettingsReadResult ReadSettingsFile(const QString& path, KanvoSettings start);
 SettingsReadResult ReadSettingsFile(LineReader::InMemory, QByteArrayView content,
                                     const QString& path, KanvoSettings start);
 
-// The lines WriteSettings writes, in order, without line ends. Capture only
-// when not empty, Indent and Schedule only when off, TFont and MFont only
-// when they differ from the default font. Line breaks inside values are
-// written as spaces so that a value cannot add lines of its own.
+// The lines WriteSettings writes, in order, without line ends. Editor, Sound
+// and Capture in the letters they were read in while their values are
+// unchanged but for case. Capture only when not empty, Indent and Schedule only when off, TFont and
+// MFont only when they differ from the default font. Line breaks inside values are written as
+// spaces so that a value cannot add lines of its own.
 QStringList WriteSettingsLines(const KanvoSettings& settings);
 
 // Replaces the file atomically with the lines in code page 932, CR LF.

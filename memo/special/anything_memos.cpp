@@ -27,7 +27,9 @@ void AnythingMemos::NewAnythingMemo() {
     const std::optional<QString> chosen =
         Prompts().OpenFileName(QString::fromUtf16(kDialogTitle), QDir::currentPath(),
                                QString::fromUtf16(kDialogFilter), &filterIndex);
-    if (chosen && !chosen->isEmpty()) {
+    // The new memo takes the place of whatever the boxes hold.
+    if (chosen && !chosen->isEmpty() &&
+        host_->AskSaveFirst(QStringLiteral("クリアする前にメモを"))) {
         // The body first: with the title still empty it marks nothing, and
         // the mark that follows marks the memo as changed.
         host_->BodyBox()->setPlainText(edit_rules::ToBoxText(*chosen + QStringLiteral("\r\n")));

@@ -71,6 +71,7 @@ void DrawingMemo::ToggleDrawingMode() {
     box_->Clear();
     host_->TitleBox()->setPlainText(QString());
     host_->BodyBox()->setPlainText(QString());
+    host_->NoteBoxesShown();
     host_->SetDrawingDisplay(true);
 }
 

@@ -23,9 +23,14 @@ MemoOpener::MemoOpener(MemoHost* host) : QObject(host->HostWidget()), host_(host
 }
 
 void MemoOpener::OpenSelectedMemo() {
+    // Opening shows the memo again from the file: a double click whose
+    // press kept the edits must not drop them now.
+    IndexGrid* grid = host_->Index();
+    int chosen = grid->currentRow();
+    if (!host_->AskSaveFirst(QStringLiteral("メモを表示する前にメモを"), &chosen)) return;
+    grid->setCurrentCell(chosen, 0);
     BusyCursor busy;
     host_->ShowSelectedMemo();
-    IndexGrid* grid = host_->Index();
     grid->viewport()->update();
 
     const int row = grid->currentRow();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/codepage.h"
+#include "common/platform/launcher.h"
 #include "common/platform/ui/control_name.h"
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
@@ -117,7 +119,7 @@ SettingsDialog::SettingsDialog(const special::SettingsDialogValues& start,
     set->setObjectName(QStringLiteral("Command1"));
     set->setDefault(true);
     twips::Place(set, 2820, 2820, 1140, 405);
-    connect(set, &QPushButton::clicked, this, &QDialog::accept);
+    connect(set, &QPushButton::clicked, this, &SettingsDialog::Set);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     twips::Place(cancel, 4140, 2820, 1140, 405);
@@ -152,12 +154,35 @@ void SettingsDialog::Browse() {
         Prompts().OpenFileName(QString::fromUtf16(kBrowseTitle), QDir::currentPath(),
                                QString::fromUtf16(kBrowseFilter), &filterIndex);
     if (chosen && !chosen->isEmpty()) {
+        // Quoted when it holds blanks, or its words would be read as the
+        // program and its first arguments.
         programBoxes_[browseTarget_]->setText(
-            QFileInfo(WithDefaultExtension(*chosen)).absoluteFilePath());
+            QuoteProgram(QFileInfo(WithDefaultExtension(*chosen)).absoluteFilePath()));
     }
     // The dialog may have moved the working folder; the memo files are found
     // relative to it.
     QDir::setCurrent(memoFileDir_);
+}
+
+void SettingsDialog::Set() {
+    const QString unstorable = special::UnstorableCharacters(Values());
+    if (unstorable.isEmpty()) {
+        accept();
+        return;
+    }
+    // Said now, while the text can still be put right; at the close the
+    // setting would only be left out of the file.
+    Prompts().Warn(QStringLiteral("次の文字は設定ファイルに保存できません：%1\n"
+                                  "別の文字に直してください。")
+                       .arg(unstorable));
+    const QList<QWidget*> boxes{programBoxes_[0], programBoxes_[1], port_, speed_};
+    const QStringList texts{programBoxes_[0]->text(), programBoxes_[1]->text(),
+                            port_->currentText(), speed_->currentText()};
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (cp932::Unencodable(texts[i]).isEmpty()) continue;
+        boxes[i]->setFocus();
+        break;
+    }
 }
 
 void EditSettings(MemoHost* host) {

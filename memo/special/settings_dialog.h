@@ -25,6 +25,9 @@ public:
     int BrowseTarget() const { return browseTarget_; }
     // "参照": picks a program for the box BrowseTarget names.
     void Browse();
+    // "設定": closes with the values, unless a text holds characters the
+    // settings file cannot keep; those are named and the dialog stays.
+    void Set();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,6 +22,8 @@ QString SoundMemo::OwnRecorderPath() {
 }
 
 void SoundMemo::NewSoundMemo() {
+    // The new memo takes the place of whatever the boxes hold.
+    if (!host_->AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
     host_->TitleBox()->setPlainText(QString(QChar(special::kSoundMark)));
     const special::MediaName name =
         special::NewMediaName(ProgramDir(), clock_source::Now().date(), QStringLiteral(".WAV"));
@@ -52,8 +54,17 @@ bool SoundMemo::CopyTemplate(const QString& target) {
 }
 
 void SoundMemo::StartRecorder(const QString& wavPath) {
-    const special::RecorderCommand command =
-        special::ChooseRecorder(host_->Settings().soundProgram, wavPath, OwnRecorderPath());
+    const special::RecorderCommand command = special::ChooseRecorder(
+        memo::LettersAsRead(host_->Settings().soundProgram, host_->Settings().soundAsRead), wavPath,
+        OwnRecorderPath());
+    if (!command.missing.isEmpty()) {
+        // Recording with another program than the one chosen would leave the
+        // user wondering where the settings went; name the one not found.
+        Prompts().Warn(QStringLiteral("録音ソフト「%1」が見つかりません。\r\n"
+                                      "環境設定の「録音ソフト」を確かめてください。")
+                           .arg(command.missing));
+        return;
+    }
     const LaunchResult result = StartDetached(command.program, command.arguments);
     if (result.started) return;
     Prompts().Warn(QStringLiteral("録音プログラムを起動できませんでした。\r\n\r\n%1")

@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 
+#include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
+#include "memo/document/memo_document.h"
 #include "memo/special/schedule_program.h"
 #include "memo/special/toolbar_art.h"
 #include "memo/window/index_grid.h"
@@ -121,7 +124,7 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::DragEnter: {
             auto* drag = static_cast<QDragEnterEvent*>(event);
-            if (drag->mimeData()->hasFormat(QLatin1String(IndexGrid::kMemoRowMimeType))) {
+            if (host_->Index()->DraggedRow(drag->mimeData())) {
                 drag->acceptProposedAction();
                 return true;
             }
@@ -129,11 +132,10 @@ bool SpecialToolbar::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QByteArray row =
-                drop->mimeData()->data(QLatin1String(IndexGrid::kMemoRowMimeType));
-            if (row.isEmpty()) break;
+            const std::optional<int> row = host_->Index()->DraggedRow(drop->mimeData());
+            if (!row) break;
             drop->acceptProposedAction();
-            DropRow(index, row);
+            DropRow(index, *row);
             return true;
         }
         default:
@@ -163,14 +165,24 @@ void SpecialToolbar::Release(int index) {
     images3_[index]->repaint();
 }
 
-bool SpecialToolbar::DropRow(int index, const QByteArray& row) {
+bool SpecialToolbar::DropRow(int index, int row) {
     if (index != kDelete) return false;
-    bool ok = false;
-    const int number = row.toInt(&ok);
     IndexGrid* grid = host_->Index();
-    if (!ok || number < 0 || number >= grid->rowCount()) return false;
-    grid->setCurrentCell(number, 0);
-    ToolbarAction(kDelete);
+    // The press that began the drag showed the row's memo; when the boxes
+    // hold another one (the question before showing it was cancelled), the
+    // memo deleted would not be the one dropped, so nothing is.
+    const std::optional<memo::ShownMemo>& shown = host_->Document().Shown();
+    if (!shown || grid->RowOfRecord(shown->position, shown->title, shown->stamp) != row) {
+        Prompts().Warn(
+            QStringLiteral("ドラッグしたメモは表示されていないため、削除しません。\r\n"
+                           "一覧でメモをクリックして表示してから削除してください。"));
+        return false;
+    }
+    grid->setCurrentCell(row, 0);
+    // A dropped row always means that memo, never the whole file an empty
+    // title box would.
+    const QString title = host_->TitleBox()->toPlainText();
+    DeleteSelectedMemo(title.isEmpty() ? shown->title : title);
     return true;
 }
 

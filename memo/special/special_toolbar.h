@@ -51,7 +51,7 @@ private:
     void ShowTooltip(int index);
     void Press(int index, bool right);
     void Release(int index);
-    bool DropRow(int index, const QByteArray& row);
+    bool DropRow(int index, int row);
 
     void ScheduleCalendarAction();
     void DeleteAction();

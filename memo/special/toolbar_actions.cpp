@@ -75,21 +75,28 @@ void SpecialToolbar::DeleteAction() {
 }
 
 void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
+    memo::MemoDocument& document = host_->Document();
+    // The memo in the boxes is the one deleted, wherever the grid's
+    // selection has gone since it was shown (a sort, the arrow keys).
+    const std::optional<memo::ShownMemo> shown = document.Shown();
+    if (!shown) {
+        Prompts().Warn(
+            QStringLiteral("削除するメモが表示されていません。\r\n"
+                           "一覧でメモをクリックして表示してから削除してください。"));
+        return;
+    }
     const PromptAnswer sure =
         Prompts().Message(QStringLiteral("「") + title + QStringLiteral("」を削除していいですか？"),
                           QStringLiteral("Kanvo"), PromptButtons::OkCancel, PromptIcon::Question);
     if (sure != PromptAnswer::Ok) return;
 
     BusyCursor busy;
-    memo::MemoDocument& document = host_->Document();
     const QString memoFile = document.Path();
     bool made = false;
     if (memo::MakeInitialCopy(memoFile, &made).Ok() && made) host_->Menu().revert->setEnabled(true);
 
-    IndexGrid* grid = host_->Index();
-    const int row = grid->currentRow();
-    const QString indexTitle = grid->CellText(row, 0);
-    const QString stamp = grid->CellText(row, 1);
+    const QString indexTitle = shown->title;
+    const QString stamp = shown->stamp;
 
     bool mediaAnswerYes = false;
     QString question;
@@ -105,13 +112,17 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
         question = QStringLiteral("手書きメモファイルも消しますか");
         marker = QStringLiteral(".BMP");
     }
+    QString media;
     if (!question.isEmpty()) {
         mediaAnswerYes = Prompts().Message(question, QStringLiteral("Kanvo"), PromptButtons::YesNo,
                                            PromptIcon::Question) == PromptAnswer::Yes;
         if (mediaAnswerYes) {
-            const QString media = special::MediaPath(host_->BodyBox()->toPlainText(), ProgramDir(),
-                                                     marker, markerCase);
-            if (!media.isEmpty() && QFileInfo::exists(media)) QFile::remove(media);
+            // The file the memo names as stored, not what the body box holds
+            // now: an edit there may name another memo's file.
+            const memo::MemoBody stored = memo::ReadMemoBody(memoFile, indexTitle, stamp);
+            if (stored.found) {
+                media = special::MediaPath(stored.body, ProgramDir(), marker, markerCase);
+            }
         }
     }
 
@@ -127,6 +138,9 @@ void SpecialToolbar::DeleteSelectedMemo(const QString& title) {
         return;
     }
     document.NoteChange();
+    // Only once the memo is gone: a memo still in the file never points at
+    // a deleted file.
+    if (!media.isEmpty() && QFileInfo::exists(media)) QFile::remove(media);
     if (mediaAnswerYes) {
         // The media file is gone, so undo could bring back only a dangling memo.
         document.ForgetUndo();
@@ -169,6 +183,8 @@ void SpecialToolbar::DeleteWholeMemoFile() {
             document.MakeCurrent(next, memo::MemoDocument::Entry::AfterFileDeletion);
         }
     }
+    // Another file is current now; 最初に戻す belongs to the deleted one.
+    host_->Menu().revert->setEnabled(document.HasInitialCopy());
     host_->BuildFileTabs();
     host_->LoadMemoIndex();
 }

@@ -13,6 +13,22 @@ bool IsHeaderLine(QStringView line) {
     return rest.contains(u'/') && rest.contains(u"] ") && rest.contains(u':');
 }
 
+std::optional<HeaderLikeLine> FindHeaderLikeLine(QStringView body) {
+    int number = 1;
+    qsizetype start = 0;
+    while (start <= body.size()) {
+        qsizetype end = start;
+        while (end < body.size() && body[end] != u'\r' && body[end] != u'\n') ++end;
+        const QStringView line = body.mid(start, end - start);
+        if (IsHeaderLine(line)) return HeaderLikeLine{number, line.toString()};
+        if (end >= body.size()) break;
+        start =
+            end + (body[end] == u'\r' && end + 1 < body.size() && body[end + 1] == u'\n' ? 2 : 1);
+        ++number;
+    }
+    return std::nullopt;
+}
+
 bool IsHeaderLineBytes(QByteArrayView line) {
     // "/", ":" and " " never occur as the second byte of a double-byte
     // character, so they can be tested on bytes. "]" can: it stands alone

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // The grammar of a memo file: header lines "[" title "] " stamp, each
 // followed by its body lines.
@@ -14,6 +15,14 @@ bool IsHeaderLine(QStringView line);
 // The same test on a stored line; it decodes only the rare line whose "] "
 // follows a byte that may begin a double-byte character.
 bool IsHeaderLineBytes(QByteArrayView line);
+
+// The first body line that would read as a header line the next time the
+// file is read, and so split its memo in two; lines end in CR LF, LF or CR.
+struct HeaderLikeLine {
+    int number = 0;  // 1-based among the body's lines
+    QString text;
+};
+std::optional<HeaderLikeLine> FindHeaderLikeLine(QStringView body);
 
 // Bytes that a stored line must hold for its text to hold stamp: the stamp
 // itself when all its characters are ASCII below "@" (such bytes never

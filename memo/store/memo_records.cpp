@@ -9,6 +9,8 @@
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
+#include "common/regular_file.h"
+#include "memo/store/copy_rule.h"
 #include "memo/store/memo_format.h"
 
 namespace memo {
@@ -25,7 +27,7 @@ RecordReader::RecordReader(const QString& path, Headers headers)
     : decode_(headers == Headers::Decoded) {
     exists_ = QFileInfo::exists(path);
     if (!exists_) return;
-    file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
+    file_ = regular_file::Open(path, "rb");
     if (!file_) return;
     // Reads go straight into buffer_; a small file gets a small buffer, as
     // memo files are often a few kilobytes.
@@ -209,7 +211,7 @@ bool RecordReader::CopyAll(RecordWriter* writer) {
         if (!Emit(writer, end_ - begin_)) return false;
     } while (Fill());
     atHeader_ = false;
-    if (copied && !IsLineEnd(lastByte_) && writer && !failed_) return writer->PutBytes("\r\n");
+    if (copied && !IsLineEnd(lastByte_) && writer && !failed_) writer->EndLineBeforeMore();
     return true;
 }
 
@@ -241,7 +243,7 @@ bool RecordReader::CopyUntil(RecordWriter* writer, const LineTest& stop) {
                 continue;
             }
             atHeader_ = false;
-            if (copied && !IsLineEnd(lastByte_) && writer) return writer->PutBytes("\r\n");
+            if (copied && !IsLineEnd(lastByte_) && writer) writer->EndLineBeforeMore();
             return true;
         }
         from = begin_;
@@ -250,10 +252,21 @@ bool RecordReader::CopyUntil(RecordWriter* writer, const LineTest& stop) {
 
 RecordWriter::RecordWriter(const QString& memoFile) : file_(memoFile, TempFileName(memoFile)) {}
 
+bool RecordWriter::PutBytes(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return true;
+    // A record that ended the old file without a line end gets one only
+    // when something follows it; as the last record it keeps its bytes.
+    if (owedLineEnd_) {
+        owedLineEnd_ = false;
+        if (!file_.Write("\r\n")) return false;
+    }
+    return file_.Write(bytes);
+}
+
 bool RecordWriter::Put(const StoredRecord& record) {
-    if (!file_.Write(record.bytes)) return false;
+    if (!PutBytes(record.bytes)) return false;
     if (!record.bytes.isEmpty() && !record.bytes.endsWith('\n') && !record.bytes.endsWith('\r')) {
-        return file_.Write("\r\n");
+        EndLineBeforeMore();
     }
     return true;
 }
@@ -273,23 +286,35 @@ bool RecordWriter::PutNew(const QString& header, const QString& body) {
     QByteArray bytes = cp932::Encode(header);
     bytes.append("\r\n");
     bytes.append(EncodeBody(body));
-    return file_.Write(bytes);
+    return PutBytes(bytes);
 }
 
 FileError RewriteMemoFile(const QString& memoFile,
                           const std::function<bool(RecordReader&, RecordWriter&)>& pass,
                           RecordReader::Headers headers) {
+    return RewriteMemoFile(memoFile, pass, headers, {});
+}
+
+FileError RewriteMemoFile(const QString& memoFile,
+                          const std::function<bool(RecordReader&, RecordWriter&)>& pass,
+                          RecordReader::Headers headers,
+                          const std::function<FileError()>& beforeCommit) {
+    // The temporary file first: the file is read only once the rewrite can
+    // go ahead, so what is read is as close as can be to what is replaced.
+    RecordWriter writer(memoFile);
+    if (!writer.Open()) return writer.Error();
     RecordReader reader(memoFile, headers);
     if (reader.Failed()) {
         return FileError::Of(memoFile, FileStep::Read, QStringLiteral("読み込めません"));
     }
-    RecordWriter writer(memoFile);
-    if (!writer.Open()) return writer.Error();
     const bool completed = pass(reader, writer);
     if (reader.Failed())
         return FileError::Of(memoFile, FileStep::Read, QStringLiteral("読み込みエラー"));
     if (!writer.Error().Ok()) return writer.Error();
     if (!completed) return FileError::Of(memoFile, FileStep::Abandoned, QString());
+    if (beforeCommit) {
+        if (FileError error = beforeCommit(); !error.Ok()) return error;
+    }
     if (!writer.Commit()) return writer.Error();
     return {};
 }
@@ -299,20 +324,22 @@ FileError RewriteWithUndoCopy(const QString& memoFile,
                               RecordReader::Headers headers) {
     // A read-only memo file is refused before the undo copy is touched.
     if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
-    const bool exists = QFileInfo::exists(memoFile);
     const QString undo = UndoCopyName(memoFile);
-    if (exists) {
-        if (FileError error =
-                AtomicLink(memoFile, undo, TempFileName(memoFile), TargetKind::OwnCopy);
-            !error.Ok()) {
-            return error;
-        }
-    }
-    FileError error = RewriteMemoFile(memoFile, pass, headers);
-    if (!error.Ok() && exists) {
+    // The old content becomes the undo copy only once the new content is
+    // complete: a pass that gives up (nothing to change, the record gone)
+    // leaves the previous undo step in place.
+    bool linked = false;
+    const auto keepUndoCopy = [&]() -> FileError {
+        if (!QFileInfo::exists(memoFile) || !MayTouchCopy(memoFile, undo)) return {};
+        FileError error = AtomicLink(memoFile, undo, TempPathFor(undo), TargetKind::OwnCopy);
+        linked = error.Ok();
+        return error;
+    };
+    FileError error = RewriteMemoFile(memoFile, pass, headers, keepUndoCopy);
+    if (!error.Ok() && linked) {
         // The undo copy still shares the unchanged file's storage; an edit made
         // to the file in place (by another program) must not reach it.
-        if (!AtomicCopy(memoFile, undo, TempFileName(memoFile), TargetKind::OwnCopy).Ok()) {
+        if (!AtomicCopy(memoFile, undo, TempPathFor(undo), TargetKind::OwnCopy).Ok()) {
             QFile::remove(undo);
         }
     }

@@ -115,16 +115,21 @@ class RecordWriter {
 public:
     explicit RecordWriter(const QString& memoFile);
     bool Open() { return file_.Open(); }
-    // A stored record, byte for byte (a missing last line end is added).
+    // A stored record, byte for byte (a missing last line end is added
+    // when more follows).
     bool Put(const StoredRecord& record);
     // A new record: header line and body, each line ending in CR LF.
     bool PutNew(const QString& header, const QString& body);
-    bool PutBytes(QByteArrayView bytes) { return file_.Write(bytes); }
+    bool PutBytes(QByteArrayView bytes);
+    // The bytes written last end without a line end: one goes before
+    // anything written after them, and none when nothing is.
+    void EndLineBeforeMore() { owedLineEnd_ = true; }
     bool Commit() { return file_.Commit(); }
     const FileError& Error() const { return file_.Error(); }
 
 private:
     AtomicFile file_;
+    bool owedLineEnd_ = false;
 };
 
 // The common pattern of every change: the pass reads the old records and
@@ -133,11 +138,20 @@ private:
 FileError RewriteMemoFile(const QString& memoFile,
                           const std::function<bool(RecordReader&, RecordWriter&)>& pass,
                           RecordReader::Headers headers = RecordReader::Headers::Decoded);
+// The same with a step between a completed pass and the replace; its error
+// abandons the change.
+FileError RewriteMemoFile(const QString& memoFile,
+                          const std::function<bool(RecordReader&, RecordWriter&)>& pass,
+                          RecordReader::Headers headers,
+                          const std::function<FileError()>& beforeCommit);
 
-// RewriteMemoFile with the undo copy every change keeps: the file as it was
-// becomes UndoCopy (as a second name for the old content, so the snapshot
-// costs no copy), then the pass runs. When the rewrite fails, the undo copy
-// is made a separate copy of the unchanged file.
+// RewriteMemoFile with the undo copy every change keeps: once the pass has
+// written the new content, the file as it was becomes UndoCopy (as a second
+// name for the old content, so the snapshot costs no copy), then the new
+// content replaces it. A pass that gives up leaves the undo copy as it was;
+// when the replace itself fails, the undo copy is made a separate copy of
+// the unchanged file. A copy name MayTouchCopy refuses is not written: the
+// change is then made without an undo copy.
 FileError RewriteWithUndoCopy(const QString& memoFile,
                               const std::function<bool(RecordReader&, RecordWriter&)>& pass,
                               RecordReader::Headers headers = RecordReader::Headers::Decoded);

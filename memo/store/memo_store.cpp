@@ -1,7 +1,5 @@
 #include "memo/store/memo_store.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,8 @@
 
 #include "common/codepage.h"
 #include "common/line_reader.h"
+#include "common/regular_file.h"
+#include "memo/store/copy_rule.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_records.h"
 
@@ -18,6 +18,10 @@ namespace memo {
 
 namespace {
 FileError Unreadable(const QString& path) {
+    // A pipe or a device under a memo file's name is never read at all.
+    if (regular_file::ExistsButNotRegular(path)) {
+        return FileError::Of(path, FileStep::Read, SystemErrorText(regular_file::kNotRegular));
+    }
     return FileError::Of(path, FileStep::Read, QStringLiteral("ファイルを読み込めません"));
 }
 
@@ -105,10 +109,13 @@ MemoBody ReadMemoBody(LineReader::InMemory tag, QByteArrayView content, const QS
 
 // The copies are made only for a change that follows, so a memo file that
 // cannot be changed gets none: its read-only state is the caller's answer.
+// A copy name that is not ours to write is left alone, and the change goes
+// on without that copy.
 FileError MakeUndoCopy(const QString& memoFile) {
     if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     if (!QFileInfo::exists(memoFile)) return {};
     const QString copy = UndoCopyName(memoFile);
+    if (!MayTouchCopy(memoFile, copy)) return {};
     return AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
 }
 
@@ -116,34 +123,16 @@ FileError MakeInitialCopy(const QString& memoFile, bool* made) {
     if (made) *made = false;
     if (FileError refused = CheckWritable(memoFile); !refused.Ok()) return refused;
     const QString copy = InitialCopyName(memoFile);
+    if (!MayTouchCopy(memoFile, copy)) return {};
     if (QFileInfo::exists(copy) || !QFileInfo::exists(memoFile)) return {};
     FileError error = AtomicCopy(memoFile, copy, TempFileName(memoFile), TargetKind::OwnCopy);
     if (error.Ok() && made) *made = true;
     return error;
 }
 
-namespace {
-// Two names of one file: the same folder and a name that differs at most in
-// case (folders carried over from Windows are case-blind, and so may be the
-// file system), or the same file on disk however it is reached.
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(QDir::cleanPath(QFileInfo(a).absoluteFilePath()));
-    const QFileInfo fb(QDir::cleanPath(QFileInfo(b).absoluteFilePath()));
-    if (fa.absolutePath() == fb.absolutePath() &&
-        fa.fileName().compare(fb.fileName(), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-}  // namespace
-
 void DeleteCopies(const QString& memoFile, const QStringList& keep) {
     for (const QString& copy : {UndoCopyName(memoFile), InitialCopyName(memoFile)}) {
-        if (!QFileInfo::exists(copy) || SameFile(copy, memoFile)) continue;
+        if (!QFileInfo::exists(copy) || !MayTouchCopy(memoFile, copy)) continue;
         if (std::any_of(keep.begin(), keep.end(),
                         [&](const QString& kept) { return SameFile(copy, kept); })) {
             continue;
@@ -209,9 +198,12 @@ FileError ReplaceMemo(const QString& memoFile, const QString& title, const QStri
                 // The record right after a replaced one is copied untested.
                 if (reader.Next(&record) && !writer.Put(record)) return false;
             }
-            return writer.Error().Ok();
+            // Nothing matched: the file would be written back as it is, and
+            // the undo step before it would be lost for nothing.
+            return count > 0 && writer.Error().Ok();
         },
         RecordReader::Headers::BytesOnly);
+    if (count == 0 && error.step == FileStep::Abandoned) return {};
     if (error.Ok() && replaced) *replaced = count;
     return error;
 }

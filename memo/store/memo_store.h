@@ -50,7 +50,8 @@ FileError AddMemo(const QString& memoFile, const QString& header, const QString&
 // Rewrites in place every record whose header matches (title, stamp) loosely,
 // giving it newTitle and body; the record right after a replaced one is
 // copied unchanged without being tested. Saves the undo copy first.
-// *replaced (when given) is the number of records replaced.
+// *replaced (when given) is the number of records replaced; when none
+// matches, neither the file nor its undo copy is written.
 FileError ReplaceMemo(const QString& memoFile, const QString& title, const QString& stamp,
                       const QString& newTitle, const QString& body, int* replaced = nullptr);
 
@@ -63,15 +64,16 @@ FileError DeleteMemo(const QString& memoFile, const QString& title, const QStrin
                      bool* found = nullptr);
 
 // Undo copy: the memo file as it was before the latest change.
+// Every copy below is written or removed only where MayTouchCopy allows
+// (copy_rule.h); where it does not, nothing happens to that name.
 FileError MakeUndoCopy(const QString& memoFile);
 // Initial copy: made once, when it does not exist and the memo file does.
 // *made tells whether a copy was written now.
 FileError MakeInitialCopy(const QString& memoFile, bool* made = nullptr);
 
-// Deletes both copies of a memo file, where present, but never a copy name
-// that is the memo file itself ("KANVO.BAK" is its own initial copy) or one
-// of the files in keep (every other open file): same folder and name
-// compared without case, or the same file on disk.
+// Deletes both copies of a memo file, where present and allowed, but never
+// one of the files in keep: same folder and name compared without case, or
+// the same file on disk.
 void DeleteCopies(const QString& memoFile, const QStringList& keep = {});
 
 }  // namespace memo

@@ -90,7 +90,9 @@ QFont ToQFont(const memo::FontSpec& stored) {
 memo::FontSpec FromChoice(const FontChoice& choice, const memo::FontSpec& before) {
     memo::FontSpec stored = before;
     stored.name = choice.font.family();
-    if (choice.font.pointSizeF() > 0) stored.size = choice.font.pointSizeF();
+    // The same sizes as the settings file takes, so a chosen font also
+    // comes back at the next start.
+    if (memo::IsSaneFontSize(choice.font.pointSizeF())) stored.size = choice.font.pointSizeF();
     stored.bold = choice.font.bold();
     stored.italic = choice.font.italic();
     stored.underline = choice.font.underline();

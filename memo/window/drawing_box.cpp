@@ -27,6 +27,7 @@ DrawingBox::DrawingBox(QWidget* parent) : QWidget(parent) {
 
 void DrawingBox::Clear() {
     picture_ = WhiteImage(size());
+    drawn_ = QSize();
     RebuildScreenCopy();
     update();
 }
@@ -58,6 +59,7 @@ void DrawingBox::RebuildScreenCopy() {
 
 void DrawingBox::DrawLine(QPoint from, QPoint to, int width, const QColor& colour) {
     EnsureSize();
+    drawn_ = drawn_.expandedTo(size());
     for (QImage* image : {&picture_, &screen_}) {
         QPainter painter(image);
         painter.setPen(PenOf(width, colour));
@@ -68,6 +70,7 @@ void DrawingBox::DrawLine(QPoint from, QPoint to, int width, const QColor& colou
 
 void DrawingBox::SetPicture(const QImage& picture) {
     picture_ = WhiteImage(size().expandedTo(picture.size()));
+    drawn_ = picture.size();
     QPainter painter(&picture_);
     painter.drawImage(0, 0, picture);
     painter.end();
@@ -76,7 +79,7 @@ void DrawingBox::SetPicture(const QImage& picture) {
 }
 
 QImage DrawingBox::Picture() const {
-    QImage shown = WhiteImage(size());
+    QImage shown = WhiteImage(size().expandedTo(drawn_));
     QPainter painter(&shown);
     painter.drawImage(0, 0, picture_);
     return shown;

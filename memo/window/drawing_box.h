@@ -19,7 +19,9 @@ public:
     // Shows a picture at the top left corner on white; what lies outside the
     // box is kept for a later enlargement.
     void SetPicture(const QImage& picture);
-    // What the box shows, at its logical size.
+    // The drawing as it is saved: the larger of the box and what the drawing
+    // covers (the picture shown, the box as it was at each stroke), so a
+    // window made smaller never crops it.
     QImage Picture() const;
 
 protected:
@@ -31,5 +33,6 @@ private:
     void RebuildScreenCopy();
 
     QImage picture_;  // logical pixels, at least the box's size
+    QSize drawn_;     // what the drawing covers, whatever the box's size now
     QImage screen_;   // the same at the device pixel ratio
 };

@@ -75,4 +75,24 @@ QString SavePromptText(const QString& lead, const QString& caption) {
     return lead + caption + QStringLiteral("しますか？");
 }
 
+QString TitleBoxText(const QString& title, const QString& stamp) {
+    return title.startsWith(QStringLiteral("〆")) ? title + QLatin1Char(' ') + stamp : title;
+}
+
+QString UnencodableMessage(const QString& characters) {
+    return QStringLiteral(
+               "次の文字はメモファイルに保存できません：\n%1\n\n"
+               "別の文字に書き換えてから登録してください。")
+        .arg(characters);
+}
+
+QString HeaderLikeLineQuestion(int number, const QString& line) {
+    return QStringLiteral(
+               "本文の%1行目「%2」はメモの見出しと同じ形をしています。\n"
+               "このまま登録すると、次にメモファイルを読むときに、この行から後が"
+               "別のメモになります。\n\nこのまま登録しますか？")
+        .arg(number)
+        .arg(line);
+}
+
 }  // namespace edit_rules

@@ -40,4 +40,17 @@ bool ExceedsDragThreshold(long long dxTwips, long long dyTwips);
 // The text of the save prompt: lead text + the register button's caption + "しますか？".
 QString SavePromptText(const QString& lead, const QString& caption);
 
+// What the title box shows for a memo: its title, and for a schedule memo
+// ("〆") the deadline after it.
+QString TitleBoxText(const QString& title, const QString& stamp);
+
+// Told when a memo holds characters code page 932 has no code for; the memo
+// is not written.
+QString UnencodableMessage(const QString& characters);
+
+// Asked before writing a body with a line that the next read of the file
+// takes for a header (`number` 1-based): Yes writes it anyway, No goes back
+// to the boxes.
+QString HeaderLikeLineQuestion(int number, const QString& line);
+
 }  // namespace edit_rules

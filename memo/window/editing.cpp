@@ -10,6 +10,7 @@
 #include "common/codepage.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/prompt_service.h"
+#include "common/two_digit_date.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 #include "memo/window/drawing_box.h"
@@ -26,9 +27,30 @@ const char16_t kMemoGoneQuestion[] =
     u"入力した内容を新しいメモとして登録しますか？";
 
 // Asked before undo or revert would replace what another program wrote.
+// Asked before undo or revert would empty boxes holding unregistered edits.
+const char16_t kDiscardEditsQuestion[] =
+    u"編集中のメモはまだ登録されていません。\n"
+    u"元に戻すと、入力した内容は消えます。元に戻しますか？";
+
 const char16_t kOutsideChangeQuestion[] =
     u"メモファイルはほかのプログラムで変更されています。\n"
     u"元に戻すと、その変更も失われます。元に戻しますか？";
+
+// A byte the code page could not decode is kept as it was read; typed text
+// right after it could form a character with it once written.
+const char16_t kJoiningKeptByte[] =
+    u"%1で、文字として読めなかったバイトのすぐ後に文字が続いています。\n"
+    u"このまま登録すると、そのバイトと続く文字が別の文字に変わってしまいます。\n\n"
+    u"間に空白を入れるか、そのバイトを消してから登録してください。";
+
+// Where a kept byte would join what follows it ("タイトル" or "本文のn行目"),
+// empty when none would. The title is checked with the "]" written after it.
+QString JoiningKeptBytePlace(const QString& title, const QString& body) {
+    if (cp932::FirstJoiningKeptByte(title + u']') >= 0) return QStringLiteral("タイトル");
+    const qsizetype at = cp932::FirstJoiningKeptByte(body);
+    if (at < 0) return {};
+    return QStringLiteral("本文の%1行目").arg(QStringView(body).left(at).count(u'\n') + 1);
+}
 
 bool AskYes(const char16_t* question) {
     return Prompts().Message(QString::fromUtf16(question), ProgramTitle(), PromptButtons::YesNo,
@@ -39,9 +61,10 @@ bool AskYes(const char16_t* question) {
 
 void MainWindow::UpdateEditState(bool bodyChanged) {
     const QString title = titleBox_->toPlainText();
-    const int row = index_->currentRow();
-    editState_.SetUpdate(renamableMemo_ || title == index_->CellText(row, 0));
-    editedRow_ = row;
+    // "更新" names the memo the boxes hold, wherever the grid's selection has gone.
+    const std::optional<memo::ShownMemo>& shown = document_.Shown();
+    editState_.SetUpdate(renamableMemo_ || (shown && title == shown->title));
+    editedRow_ = index_->currentRow();
     editState_.SetFlag(title.isEmpty() ? EditState::Flag::Nothing : EditState::Flag::Unsaved);
     if (!title.isEmpty() || !bodyBox_->toPlainText().isEmpty()) {
         newButton_->setText(QStringLiteral("新規"));
@@ -82,11 +105,14 @@ RegisterResult MainWindow::RegisterMemo() {
     const QString body = edit_rules::ToStoredBody(boxBody);
     const QString unencodable = cp932::Unencodable(title + body);
     if (!unencodable.isEmpty()) {
-        Prompts().Warn(QStringLiteral("次の文字はメモファイルに保存できません：\n%1\n\n"
-                                      "別の文字に書き換えてから登録してください。")
-                           .arg(unencodable));
+        Prompts().Warn(edit_rules::UnencodableMessage(unencodable));
         return RegisterResult::Failed;
     }
+    if (const QString where = JoiningKeptBytePlace(title, body); !where.isEmpty()) {
+        Prompts().Warn(QString::fromUtf16(kJoiningKeptByte).arg(where));
+        return RegisterResult::Failed;
+    }
+    if (!ConfirmHeaderLikeLines(body)) return RegisterResult::Stopped;
 
     BusyCursor busy;
     const QString path = document_.Path();
@@ -97,12 +123,15 @@ RegisterResult MainWindow::RegisterMemo() {
     }
     if (made) menu_.revert->setEnabled(true);
 
-    const int row = index_->currentRow();
-    const bool memoRow = row >= 0 && row <= lastMemoRow_;
-    // An update needs a listed memo to update; without one the memo is new.
-    bool addNew = !(editState_.IsUpdate() && memoRow);
+    // An update goes to the memo the boxes were filled from; when the boxes
+    // no longer stand for one, it is offered as a new memo.
+    const std::optional<memo::ShownMemo> shown = document_.Shown();
+    // Another program's change not yet in the index: after an update the
+    // index is read again, so it is never taken as current while it is not.
+    const bool indexBehindFile = document_.ChangedOnDisk();
+    bool addNew = !editState_.IsUpdate();
     if (!addNew) {
-        switch (UpdateShownMemo(row, title, body)) {
+        switch (shown ? UpdateShownMemo(*shown, title, body) : UpdateOutcome::Gone) {
             case UpdateOutcome::Updated:
                 break;
             case UpdateOutcome::Failed:
@@ -123,15 +152,18 @@ RegisterResult MainWindow::RegisterMemo() {
         editState_.SetFlag(EditState::Flag::Nothing);
     }
     document_.NoteChange();
+    NoteBoxesShown();
+    if (indexBehindFile && !addNew) ReloadIndexKeepingBoxes();
     return RegisterResult::Registered;
 }
 
-MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(int row, const QString& title,
-                                                      const QString& body) {
+MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(const memo::ShownMemo& shown,
+                                                      const QString& title, const QString& body) {
     const QString path = document_.Path();
-    const QString oldTitle = index_->CellText(row, 0);
-    const QString stamp = index_->CellText(row, 1);
-    index_->setCurrentCell(row, 0);
+    const QString oldTitle = shown.title;
+    const QString stamp = shown.stamp;
+    const int row = index_->RowOfRecord(shown.position, oldTitle, stamp);
+    if (row >= 0) index_->setCurrentCell(row, 0);
     // Another program wrote the file since it was read: update only a memo
     // that is still as it was shown, never over what the other program wrote.
     if (document_.ChangedOnDisk()) {
@@ -151,7 +183,10 @@ MainWindow::UpdateOutcome MainWindow::UpdateShownMemo(int row, const QString& ti
     }
     if (replaced == 0) return UpdateOutcome::Gone;
     shownBody_ = body;
-    if (renamableMemo_) index_->item(row, 0)->setText(title);
+    if (renamableMemo_) {
+        if (row >= 0) index_->item(row, 0)->setText(title);
+        document_.SetShown({shown.position, title, stamp});
+    }
     return UpdateOutcome::Updated;
 }
 
@@ -162,6 +197,14 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
     if (title.startsWith(QStringLiteral("〆")) && hooks_.askDeadline) {
         const std::optional<QString> asked = hooks_.askDeadline(title, body);
         if (!asked || asked->isEmpty()) return RegisterResult::Stopped;
+        // A stamp that is no "yy/mm/dd hh:nn" makes no header line: the memo
+        // would vanish into the one before it.
+        if (!twodigit::ParseStampText(*asked)) {
+            Prompts().Warn(
+                QStringLiteral("締め切り日時「%1」が正しくないので、登録しませんでした。")
+                    .arg(*asked));
+            return RegisterResult::Failed;
+        }
         deadline = *asked;
         header = memo::ComposeHeader(title, deadline);
     } else {
@@ -200,15 +243,38 @@ RegisterResult MainWindow::AddNewMemo(const QString& title, const QString& body)
     return RegisterResult::Registered;
 }
 
-bool MainWindow::AskSaveFirst(const QString& lead) {
-    if (!editState_.IsUnsaved()) return true;
+bool MainWindow::HasUnsavedEdits() const {
+    // The colour alone misses a body typed under an empty title, and a
+    // search may grey it; what the boxes hold is what counts.
+    return editState_.IsUnsaved() || titleBox_->toPlainText() != shownTitleBox_ ||
+           bodyBox_->toPlainText() != shownBodyBox_;
+}
+
+void MainWindow::NoteBoxesShown() {
+    shownTitleBox_ = titleBox_->toPlainText();
+    shownBodyBox_ = bodyBox_->toPlainText();
+}
+
+bool MainWindow::AskSaveFirst(const QString& lead, int* row) {
+    if (!HasUnsavedEdits()) return true;
     const PromptAnswer answer =
         Prompts().Message(edit_rules::SavePromptText(lead, editState_.Caption()), ProgramTitle(),
                           PromptButtons::YesNoCancel, PromptIcon::Question);
-    if (answer == PromptAnswer::Cancel) return false;
     if (answer == PromptAnswer::No) return true;
+    // The boxes keep the edited memo, so the index goes back to its row:
+    // an update must not land on the memo the action was heading for.
+    SelectShownRow();
+    if (answer != PromptAnswer::Yes) return false;
     // Anything short of a written memo keeps the edits and ends the action.
-    return RegisterMemo() == RegisterResult::Registered;
+    if (RegisterMemo() != RegisterResult::Registered) return false;
+    // A new memo went in at the top and pushed the others down.
+    if (row && lastRegisterAdded_ && *row + 1 <= lastMemoRow_) ++*row;
+    return true;
+}
+
+bool MainWindow::ConfirmDiscardEdits() {
+    if (!HasUnsavedEdits()) return true;
+    return AskYes(kDiscardEditsQuestion);
 }
 
 void MainWindow::ClearMemo() {
@@ -218,14 +284,26 @@ void MainWindow::ClearMemo() {
     if (!AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
     SetBoxText(bodyBox_, QString());
     SetBoxText(titleBox_, QString());
+    NoteBoxesShown();
     newButton_->setText(QStringLiteral("終了"));
     titleBox_->setFocus(Qt::OtherFocusReason);
     renamableMemo_ = false;
     drawingBox_->Clear();
+    for (const auto& cleared : hooks_.memoCleared) cleared();
+}
+
+void MainWindow::ClearBoxes() {
+    if (!AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
+    SetBoxText(bodyBox_, QString());
+    SetBoxText(titleBox_, QString());
+    NoteBoxesShown();
+    for (const auto& cleared : hooks_.memoCleared) cleared();
 }
 
 void MainWindow::UndoLastChange() {
     if (document_.Undo() == UndoState::None) return;
+    // The reload after the undo empties the boxes.
+    if (!ConfirmDiscardEdits()) return;
     if (document_.Undo() == UndoState::Change && document_.ChangedOnDisk() &&
         !AskYes(kOutsideChangeQuestion)) {
         return;
@@ -236,7 +314,11 @@ void MainWindow::UndoLastChange() {
         return;
     }
     if (!outcome.done) return;
-    if (outcome.fileRestored) BuildFileTabs();
+    if (outcome.fileRestored) {
+        BuildFileTabs();
+        // The file is back with its initial copy: 最初に戻す goes there.
+        menu_.revert->setEnabled(document_.HasInitialCopy());
+    }
     LoadMemoIndex();
     EditState::SetForeColor(undoButton_,
                             outcome.fileRestored ? EditState::kUndoBlue : EditState::kLightGrey);
@@ -252,4 +334,15 @@ void MainWindow::RevertToInitial() {
         return;
     }
     LoadMemoIndex();
+}
+
+// A body line shaped like a header ("[" with "/", "] " and ":" after it)
+// would start a memo of its own the next time the file is read. The user
+// may mean it, so this asks rather than refuses; No goes back to the boxes.
+bool MainWindow::ConfirmHeaderLikeLines(const QString& body) {
+    const std::optional<memo::HeaderLikeLine> line = memo::FindHeaderLikeLine(body);
+    if (!line) return true;
+    return Prompts().Message(edit_rules::HeaderLikeLineQuestion(line->number, line->text),
+                             ProgramTitle(), PromptButtons::YesNo,
+                             PromptIcon::Warning) == PromptAnswer::Yes;
 }

@@ -12,6 +12,7 @@
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/prompt_service.h"
+#include "common/regular_file.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 #include "memo/window/file_tab_strip.h"
@@ -47,6 +48,12 @@ QString MainWindow::ResolveNoCase(const QString& path) const {
     if (QFileInfo::exists(path)) return path;
     const QFileInfo info(path);
     return FindNoCase(info.absolutePath(), info.fileName());
+}
+
+bool MainWindow::RefusedAsNotRegular(const QString& path) {
+    if (!regular_file::ExistsButNotRegular(path)) return false;
+    Prompts().Warn(regular_file::NotRegularText(path));
+    return true;
 }
 
 void MainWindow::RemoveStartupPlaceholderTab() {
@@ -119,22 +126,24 @@ void MainWindow::SwitchToTab(int index) {
     menu_.revert->setEnabled(false);
 }
 
-bool MainWindow::ShowMemoFile(const QString& path) {
+FileShown MainWindow::ShowMemoFile(const QString& path) {
     const auto same = [](const QString& a, const QString& b) {
         return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
     };
-    if (!document_.HelpShown() && same(path, document_.Path())) return true;
+    // The current file stays as it is: what the caller shows in it next
+    // goes through the gate there.
+    if (!document_.HelpShown() && same(path, document_.Path())) return FileShown::Shown;
     for (int i = 0; i < memoFileNames_.size(); ++i) {
         if (!same(memoFileNames_[i], path)) continue;
-        if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"))) return false;
+        if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"))) return FileShown::Kept;
         {
             const QSignalBlocker quiet(fileTabs_->Bar());
             fileTabs_->Bar()->setCurrentIndex(i);
         }
         SwitchToTab(i);
-        return same(path, document_.Path());
+        return same(path, document_.Path()) ? FileShown::Shown : FileShown::NotAmongTabs;
     }
-    return false;
+    return FileShown::NotAmongTabs;
 }
 
 void MainWindow::NewMemoFile() {
@@ -143,6 +152,8 @@ void MainWindow::NewMemoFile() {
         QStringLiteral("新規作成"), document_.MemoFileDir(),
         QStringLiteral("Kvn File (*.KVN)|*.KVN|All Files (*.*)|*.*|"), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
+    // The default file becomes current and its index empties the boxes.
+    if (!AskSaveFirst(QStringLiteral("ファイルを開く前にメモを"))) return;
     const QString target = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
     const QFileInfo existing(target);
     if (existing.exists() && existing.size() > 0) {
@@ -178,6 +189,7 @@ void MainWindow::OpenHandedFile(const QString& path) {
             QTimer::singleShot(kHandedFileRetryMs, this, &MainWindow::OpenPendingHandedFile);
         return;
     }
+    if (RefusedAsNotRegular(ResolveNoCase(path))) return;
     if (!AskSaveFirst(QStringLiteral("ファイルを開く前にメモを"))) return;
     document_.MakeCurrent(ResolveNoCase(path), memo::MemoDocument::Entry::Open);
     BuildFileTabs();
@@ -194,8 +206,10 @@ void MainWindow::OpenMemoFile() {
     const std::optional<QString> chosen = Prompts().OpenFileName(
         QStringLiteral("ファイル読込"), document_.MemoFileDir(), KvnFilter(), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
-    document_.MakeCurrent(ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen))),
-                          memo::MemoDocument::Entry::Open);
+    const QString path = ResolveNoCase(WithDefaultExtension(UpperCaseName(*chosen)));
+    if (RefusedAsNotRegular(path)) return;
+    if (!AskSaveFirst(QStringLiteral("ファイルを開く前にメモを"))) return;
+    document_.MakeCurrent(path, memo::MemoDocument::Entry::Open);
     BuildFileTabs();
     LoadMemoIndex();
     menu_.revert->setEnabled(false);
@@ -206,8 +220,21 @@ void MainWindow::SaveMemoFileAs() {
     const std::optional<QString> chosen = Prompts().OpenFileName(
         QStringLiteral("ファイル保存"), document_.MemoFileDir(), KvnFilter(), &filterIndex);
     if (!chosen || chosen->isEmpty()) return;
+    // The current file goes back to its initial state and its index empties
+    // the boxes; a memo registered now is saved with the others.
+    if (!AskSaveFirst(QStringLiteral("保存する前にメモを"))) return;
     const QString target = WithDefaultExtension(*chosen);
     const QString current = document_.Path();
+    // The revert that ends a Save As consumes the current file's copies;
+    // saved under one of their names, the memos would go with them.
+    if (document_.IsCopyNameOfCurrent(target)) {
+        Prompts().Warn(
+            QStringLiteral("「%1」は %2 の控えに使う名前なので、この名前では保存できません。\n"
+                           "別の名前を付けてください。")
+                .arg(QFileInfo(target).fileName(), document_.FileName()));
+        return;
+    }
+    const memo::MemoDocument::SavingAs saving(document_, target);
     // Saving a file onto itself keeps its memos: no copy, and no return to
     // its initial state, which would take them away again.
     if (QFileInfo(target).absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
@@ -232,6 +259,7 @@ void MainWindow::SaveMemoFileAs() {
 }
 
 void MainWindow::ShowHelp() {
+    if (!AskSaveFirst(QStringLiteral("ヘルプを表示する前にメモを"))) return;
     const QString programDir = ProgramDir();
     QDir::setCurrent(programDir);
     memo_files::InstallShippedHelp();

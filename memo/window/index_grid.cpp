@@ -1,5 +1,6 @@
 #include "memo/window/index_grid.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
@@ -59,15 +60,57 @@ void IndexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void IndexGrid::StartRowDrag(int row) {
-    auto* mime = new QMimeData;
-    mime->setData(kMemoRowMimeType, QByteArray::number(row));
-    const QTableWidgetItem* title = item(row, 0);
-    const QTableWidgetItem* stamp = item(row, 1);
-    mime->setText(QStringLiteral("[%1] %2").arg(title ? title->text() : QString(),
-                                                stamp ? stamp->text() : QString()));
     auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
+    drag->setMimeData(RowDragData(row));
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+namespace {
+// The drag's tag: this process and this grid. Another Kanvo has another
+// process id, so its rows never pass for ours even where the toolkit
+// cannot name the source of a drop.
+QByteArray DragTag(const IndexGrid* grid) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+           QByteArray::number(quintptr(grid));
+}
+}  // namespace
+
+QMimeData* IndexGrid::RowDragData(int row) const {
+    auto* mime = new QMimeData;
+    mime->setData(kMemoRowMimeType, DragTag(this) + ' ' + QByteArray::number(row));
+    return mime;
+}
+
+std::optional<int> IndexGrid::DraggedRow(const QMimeData* mime) const {
+    if (!mime || !mime->hasFormat(QLatin1String(kMemoRowMimeType))) return std::nullopt;
+    const QByteArray data = mime->data(QLatin1String(kMemoRowMimeType));
+    const QByteArray tag = DragTag(this) + ' ';
+    if (!data.startsWith(tag)) return std::nullopt;
+    bool ok = false;
+    const int row = data.mid(tag.size()).toInt(&ok);
+    if (!ok || row < 0 || row >= rowCount()) return std::nullopt;
+    return row;
+}
+
+int IndexGrid::RecordPosition(int row) const {
+    const QTableWidgetItem* cell = item(row, 0);
+    if (!cell) return -1;
+    const QVariant position = cell->data(Qt::UserRole);
+    return position.isValid() ? position.toInt() : row;
+}
+
+void IndexGrid::SetRecordPosition(int row, int position) {
+    if (QTableWidgetItem* cell = item(row, 0)) cell->setData(Qt::UserRole, position);
+}
+
+int IndexGrid::RowOfRecord(int position, const QString& title, const QString& stamp) const {
+    int firstWithKey = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (CellText(row, 0) != title || CellText(row, 1) != stamp) continue;
+        if (RecordPosition(row) == position) return row;
+        if (firstWithKey < 0) firstWithKey = row;
+    }
+    return firstWithKey;
 }
 
 QString IndexGrid::CellText(int row, int column) const {

@@ -314,12 +314,11 @@ void MainWindow::ConnectControls() {
     connect(m.open, &QAction::triggered, this, &MainWindow::OpenMemoFile);
     connect(m.saveAs, &QAction::triggered, this, &MainWindow::SaveMemoFileAs);
     connect(m.exit, &QAction::triggered, this, &MainWindow::close);
-    connect(m.clearBoxes, &QAction::triggered, this, [this] {
-        SetBoxText(bodyBox_, QString());
-        SetBoxText(titleBox_, QString());
-    });
+    connect(m.clearBoxes, &QAction::triggered, this, &MainWindow::ClearBoxes);
     connect(m.registerMemo, &QAction::triggered, this, [this] { RegisterMemo(); });
-    connect(m.revert, &QAction::triggered, this, &MainWindow::RevertToInitial);
+    connect(m.revert, &QAction::triggered, this, [this] {
+        if (ConfirmDiscardEdits()) RevertToInitial();
+    });
     connect(m.externalEditor, &QAction::triggered, this, &MainWindow::OpenInEditor);
     connect(m.cut, &QAction::triggered, this, [this] { EditMenuCommand(EditCommand::Cut); });
     connect(m.copy, &QAction::triggered, this, [this] { EditMenuCommand(EditCommand::Copy); });
@@ -336,7 +335,9 @@ void MainWindow::ConnectControls() {
             [this] { ApplyTitleColumnMode(QStringLiteral("MID")); });
     connect(m.withDateTime, &QAction::triggered, this,
             [this] { ApplyTitleColumnMode(QStringLiteral("YES")); });
-    connect(m.redisplay, &QAction::triggered, this, &MainWindow::LoadMemoIndex);
+    connect(m.redisplay, &QAction::triggered, this, [this] {
+        if (AskSaveFirst(QStringLiteral("再表示する前にメモを"))) LoadMemoIndex();
+    });
     connect(m.autoIndent, &QAction::toggled, this,
             [this](bool checked) { settings_.autoIndent = checked; });
     connect(m.titleFont, &QAction::triggered, this, &MainWindow::ChooseTitleFont);
@@ -360,10 +361,17 @@ void MainWindow::ConnectControls() {
     // tab; a click on the tab already current still leads out of help.
     connect(fileTabs_->Bar(), &QTabBar::currentChanged, this, &MainWindow::TabChosen);
     connect(fileTabs_->Bar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        if (document_.HelpShown() && index == fileTabs_->Bar()->currentIndex()) SwitchToTab(index);
+        if (document_.HelpShown() && index == fileTabs_->Bar()->currentIndex()) TabChosen(index);
     });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this,
             &MainWindow::CurrentFileChangedOnDisk);
+    // A file that was gone when last watched (removed, then put back by
+    // another program) is noticed through its folder.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (watcher_->files().isEmpty() && QFileInfo::exists(document_.Path())) {
+            CurrentFileChangedOnDisk();
+        }
+    });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -496,21 +504,34 @@ void MainWindow::EditMenuCommand(EditCommand command) {
 }
 
 void MainWindow::OpenInEditor() {
+    const ProgramCommand command =
+        FindCommand(memo::LettersAsRead(settings_.editorProgram, settings_.editorAsRead));
+    const bool storedDefault =
+        command.program.isEmpty() || NamesWindowsProgram(command.program, u"NOTEPAD.EXE");
+    if (command.found.isEmpty() && !storedDefault) {
+        // Opening the file in some other editor would hide that the chosen
+        // one is not found; name it so the setting can be put right.
+        Prompts().Warn(QStringLiteral("エディタ「%1」が見つかりません。\n"
+                                      "環境設定の「エディタ」を確かめてください。")
+                           .arg(command.program));
+        return;
+    }
     // The stored editor stays "Notepad.exe"; where no such program exists the
     // desktop's default application for the file takes its place.
-    QStringList command = SplitCommandLine(settings_.editorProgram);
-    LaunchResult result;
-    if (!command.isEmpty()) {
-        const QString program = command.takeFirst();
-        result = StartDetached(program, command << document_.Path());
+    QStringList reasons;
+    if (!command.program.isEmpty()) {
+        const LaunchResult result =
+            StartDetached(command.found.isEmpty() ? command.program : command.found,
+                          command.arguments + QStringList{document_.Path()});
+        if (result.started) return;
+        reasons << result.error;
     }
-    if (!result.started) {
+    if (storedDefault) {
         const LaunchResult desktop = OpenWithDesktop(document_.Path());
         if (desktop.started) return;
-        Prompts().Warn(QStringLiteral("エディタを起動できませんでした。\n%1\n%2")
-                           .arg(result.error.isEmpty() ? settings_.editorProgram : result.error,
-                                desktop.error));
+        reasons << desktop.error;
     }
+    Prompts().Warn(QStringLiteral("エディタを起動できませんでした。\n%1").arg(reasons.join(u'\n')));
 }
 
 void MainWindow::ShowAbout() {
@@ -548,7 +569,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (editState_.IsUnsaved() && !AskSaveFirst(QStringLiteral("終了する前にメモを"))) {
+    if (!AskSaveFirst(QStringLiteral("終了する前にメモを"))) {
         event->ignore();
         return;
     }

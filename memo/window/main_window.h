@@ -85,12 +85,18 @@ public:
     void LoadMemoIndex() override;
     void ShowSelectedMemo() override;
     void SelectRow(int row, int column = 0);
+    // After the list rewrote the file under the boxes: the index read again,
+    // what is typed left in the boxes and the shown memo's row selected.
+    void ReloadIndexKeepingBoxes() override;
 
     // --- Editing ------------------------------------------------------------
     void UpdateEditState(bool bodyChanged);
     RegisterResult RegisterMemo() override;
-    // The save prompt before an action; true when the action may go on.
-    bool AskSaveFirst(const QString& lead) override;
+    bool AskSaveFirst(const QString& lead, int* row = nullptr) override;
+    bool HasUnsavedEdits() const override;
+    void NoteBoxesShown() override;
+    // mnClear: empties the boxes, after the gate.
+    void ClearBoxes();
     void ClearMemo();
     void UndoLastChange();
     void RevertToInitial();
@@ -99,7 +105,7 @@ public:
     void BuildFileTabs() override;
     void SwitchToTab(int index);
     void TabChosen(int index);
-    bool ShowMemoFile(const QString& path) override;
+    FileShown ShowMemoFile(const QString& path) override;
     void NewMemoFile();
     void OpenMemoFile();
     // A file handed over by a second start of the program (a file manager
@@ -158,6 +164,8 @@ private:
     void ReadSettingsStep();
     void ApplySettingsToWidgets();
     QString ResolveNoCase(const QString& path) const;
+    // A pipe or a device named as a memo file is told about and not opened.
+    bool RefusedAsNotRegular(const QString& path);
     void RemoveStartupPlaceholderTab();
     void OpenPendingHandedFile();
 
@@ -169,11 +177,22 @@ private:
 
     // Editing helpers
     enum class UpdateOutcome { Updated, Gone, Failed };
-    UpdateOutcome UpdateShownMemo(int row, const QString& title, const QString& body);
+    UpdateOutcome UpdateShownMemo(const memo::ShownMemo& shown, const QString& title,
+                                  const QString& body);
+    bool ConfirmHeaderLikeLines(const QString& body);
     RegisterResult AddNewMemo(const QString& title, const QString& body);
     void WatchCurrentFile();
     void SetBoxText(QPlainTextEdit* box, const QString& text);
     void RowPressed();
+    // Before undo or revert empties the boxes: undo cannot keep a memo
+    // registered first, so the only choice is whether to drop the edits.
+    bool ConfirmDiscardEdits();
+    // Selects the row that lists the memo in the boxes, when one does.
+    void SelectShownRow();
+    // A reload that kept the boxes: the shown memo's row again, or none.
+    void FindShownMemoAgain();
+    // The boxes hold the shown memo as read (or nothing): nothing typed.
+    bool BoxesHoldShownMemo() const;
     void OnBodyKeyEnter();
 
     // Controls, each with its objectName beside it.
@@ -202,11 +221,16 @@ private:
     QStringList memoFileNames_;  // MemoFileNames: full paths behind the tabs
     int fileTabCount_ = 0;
     QString movingHeader_;
+    bool keepBoxes_ = false;     // the next LoadMemoIndex leaves the boxes
     QString pendingHandedFile_;  // handed over while a dialog was open
     static constexpr int kHandedFileRetryMs = 200;
     bool drawingMode_ = false;
     bool renamableMemo_ = false;
     QString shownBody_;  // the shown memo's body as read, to tell another program's edits
+    // What the boxes held when a memo was last shown, registered or cleared:
+    // anything else in them is the user's and goes through the gate.
+    QString shownTitleBox_;
+    QString shownBodyBox_;
     int editedRow_ = 0;
     int lastMemoRow_ = -1;
     int enterCaret_ = 0;

@@ -10,11 +10,17 @@
 #include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_frame.h"
+#include "common/regular_file.h"
 #include "memo/store/memo_store.h"
 #include "memo/window/file_tab_strip.h"
 #include "memo/window/index_grid.h"
 #include "memo/window/main_window.h"
 #include "memo/window/memo_file_list.h"
+
+namespace {
+// Error number of the start-up report for a command line naming a pipe or a device.
+constexpr int kNotAMemoFile = 75;
+}  // namespace
 
 void MainWindow::StartupErrorReport(const QString& description, int number) {
     Prompts().Warn(QStringLiteral("%1(%2)").arg(description).arg(number));
@@ -46,10 +52,16 @@ void MainWindow::Startup(const QString& commandLine) {
     LayoutMainWindow();
 
     // 11.-12. The memo file and its stale copies.
-    const QString memoFile =
+    QString memoFile =
         commandLine.isEmpty()
-            ? ResolveNoCase(memo::MemoDocument::DefaultFileIn(ProgramDir()))
+            ? QString()
             : ResolveNoCase(memo_files::Locate(commandLine, document_.MemoFileDir()).Path());
+    if (regular_file::ExistsButNotRegular(memoFile)) {
+        StartupErrorReport(regular_file::NotRegularText(memoFile), kNotAMemoFile);
+        memoFile.clear();
+    }
+    if (memoFile.isEmpty())
+        memoFile = ResolveNoCase(memo::MemoDocument::DefaultFileIn(ProgramDir()));
     document_.MakeCurrent(memoFile, memo::MemoDocument::Entry::Startup);
 
     // 13.-14. Tabs and index.

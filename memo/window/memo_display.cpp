@@ -30,9 +30,12 @@ void MainWindow::SelectRow(int row, int column) {
 void MainWindow::LoadMemoIndex() {
     index_->setEnabled(true);
     index_->show();
-    if (movingHeader_.isEmpty()) {
+    const bool keepBoxes = !movingHeader_.isEmpty() || keepBoxes_;
+    if (!keepBoxes) {
+        document_.ForgetShown();
         SetBoxText(bodyBox_, QString());
         SetBoxText(titleBox_, QString());
+        NoteBoxesShown();
     }
     // A new index is a new listing: no row is a renamable new memo any more.
     renamableMemo_ = false;
@@ -49,6 +52,7 @@ void MainWindow::LoadMemoIndex() {
     for (int row = 0; row < count; ++row) {
         index_->setItem(row, 0, new QTableWidgetItem(index.entries[row].title));
         index_->setItem(row, 1, new QTableWidgetItem(index.entries[row].stamp));
+        index_->SetRecordPosition(row, row);
     }
     lastMemoRow_ = count - 1;
     if (count == 0) {
@@ -56,6 +60,59 @@ void MainWindow::LoadMemoIndex() {
         index_->hide();
     }
     SelectRow(0, 0);
+    if (keepBoxes) FindShownMemoAgain();
+}
+
+void MainWindow::FindShownMemoAgain() {
+    const std::optional<memo::ShownMemo> shown = document_.Shown();
+    if (!shown) return;
+    const int row = index_->RowOfRecord(shown->position, shown->title, shown->stamp);
+    if (row < 0) {
+        document_.ForgetShown();
+        return;
+    }
+    document_.SetShown({index_->RecordPosition(row), shown->title, shown->stamp});
+    SelectRow(row);
+}
+
+void MainWindow::SelectShownRow() {
+    const std::optional<memo::ShownMemo>& shown = document_.Shown();
+    if (!shown) return;
+    SelectRow(index_->RowOfRecord(shown->position, shown->title, shown->stamp));
+}
+
+bool MainWindow::BoxesHoldShownMemo() const {
+    const std::optional<memo::ShownMemo>& shown = document_.Shown();
+    if (!shown) return titleBox_->toPlainText().isEmpty() && bodyBox_->toPlainText().isEmpty();
+    return !editState_.IsUnsaved() &&
+           titleBox_->toPlainText() == edit_rules::TitleBoxText(shown->title, shown->stamp) &&
+           bodyBox_->toPlainText() == edit_rules::ToBoxText(shownBody_);
+}
+
+void MainWindow::ReloadIndexKeepingBoxes() {
+    const bool typed = !BoxesHoldShownMemo();
+    keepBoxes_ = true;
+    LoadMemoIndex();
+    keepBoxes_ = false;
+    const std::optional<memo::ShownMemo> shown = document_.Shown();
+    if (!shown) {
+        // The memo shown is gone; only what was typed stays.
+        if (!typed) {
+            SetBoxText(bodyBox_, QString());
+            SetBoxText(titleBox_, QString());
+        }
+        return;
+    }
+    const memo::MemoBody onDisk = memo::ReadMemoBody(document_.Path(), shown->title, shown->stamp);
+    if (onDisk.error.Ok() && onDisk.found && onDisk.body == shownBody_) return;
+    if (!typed) {
+        ShowSelectedMemo();  // another program changed it: show it as it is now
+    } else {
+        // Another program changed the memo being edited: an update would
+        // overwrite that, so the boxes no longer stand for it (an update
+        // asks whether to register them as a new memo).
+        document_.ForgetShown();
+    }
 }
 
 void MainWindow::ShowSelectedMemo() {
@@ -72,21 +129,27 @@ void MainWindow::ShowSelectedMemo() {
         renamableMemo_ = memo::IsFixedStamp(stamp);
         const memo::MemoBody found = memo::ReadMemoBody(document_.Path(), title, stamp);
         shownBody_ = found.body;
+        if (found.error.Ok() && found.found) {
+            document_.SetShown({index_->RecordPosition(row), title, stamp});
+        } else {
+            document_.ForgetShown();
+        }
         if (!found.error.Ok()) {
             // An unreadable file leaves both boxes empty.
             ReportFileError(found.error, QStringLiteral("メモを読み込めません。"),
                             kFileAccessError);
         } else if (found.found) {
-            SetBoxText(titleBox_, title.startsWith(QStringLiteral("〆"))
-                                      ? title + QLatin1Char(' ') + stamp
-                                      : title);
+            SetBoxText(titleBox_, edit_rules::TitleBoxText(title, stamp));
             if (title.startsWith(QStringLiteral("〆"))) KeepDeadlineInView();
             body = found.body;
             SetBoxText(bodyBox_, edit_rules::ToBoxText(body));
         }
         // After the boxes are filled, so their change events leave no unsaved mark.
         editState_.SetFlag(EditState::Flag::Nothing);
+    } else {
+        document_.ForgetShown();
     }
+    NoteBoxesShown();
     if (!title.startsWith(QStringLiteral("≡"))) {
         SetDrawingDisplay(false);
     } else if (hooks_.showDrawing) {
@@ -96,27 +159,9 @@ void MainWindow::ShowSelectedMemo() {
 
 void MainWindow::RowPressed() {
     if (hooks_.closeHyperEditor) hooks_.closeHyperEditor();
-    if (editState_.IsUnsaved()) {
-        const int clicked = index_->currentRow();
-        const PromptAnswer answer = Prompts().Message(
-            edit_rules::SavePromptText(QStringLiteral("メモを表示する前にメモを"),
-                                       editState_.Caption()),
-            QStringLiteral("Kanvo"), PromptButtons::YesNoCancel, PromptIcon::Question);
-        if (answer == PromptAnswer::Cancel) {
-            // The boxes keep the edited memo, so the selection goes back to
-            // it: an update must not land on the clicked memo.
-            SelectRow(editedRow_);
-            return;
-        }
-        if (answer == PromptAnswer::Yes) {
-            SelectRow(editedRow_);
-            if (RegisterMemo() != RegisterResult::Registered) return;
-            // A new memo went in at the top and pushed the clicked one down.
-            const int shown =
-                lastRegisterAdded_ && clicked + 1 <= lastMemoRow_ ? clicked + 1 : clicked;
-            SelectRow(shown);
-        }
-    }
+    int clicked = index_->currentRow();
+    if (!AskSaveFirst(QStringLiteral("メモを表示する前にメモを"), &clicked)) return;
+    SelectRow(clicked);
     ShowSelectedMemo();
 }
 
@@ -124,6 +169,12 @@ void MainWindow::WatchCurrentFile() {
     const QStringList watched = watcher_->files();
     if (!watched.isEmpty()) watcher_->removePaths(watched);
     if (QFileInfo::exists(document_.Path())) watcher_->addPath(document_.Path());
+    // The folder as well, for a file that is not there for a moment.
+    const QString folder = QFileInfo(document_.Path()).absolutePath();
+    if (watcher_->directories() != QStringList{folder}) {
+        if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+        watcher_->addPath(folder);
+    }
 }
 
 void MainWindow::CurrentFileChangedOnDisk() {
@@ -131,7 +182,8 @@ void MainWindow::CurrentFileChangedOnDisk() {
     // old one, so it is set on the file now under the name.
     WatchCurrentFile();
     if (!document_.ChangedOnDisk()) return;  // our own write
-    if (editState_.IsUnsaved() || !movingHeader_.isEmpty()) {
+    // A quiet reload would empty the boxes: anything typed keeps them.
+    if (HasUnsavedEdits() || !movingHeader_.isEmpty()) {
         if (toldOfOutsideChange_) return;
         toldOfOutsideChange_ = true;
         Prompts().Warn(QStringLiteral("メモファイル「%1」がほかのプログラムで変更されました。\n"
@@ -140,18 +192,13 @@ void MainWindow::CurrentFileChangedOnDisk() {
                            .arg(document_.FileName()));
         return;
     }
-    // Nothing is being edited: show the file as it is now, on the same memo.
-    const int row = index_->currentRow();
-    const bool shown = row >= 0 && row <= lastMemoRow_ && !titleBox_->toPlainText().isEmpty();
-    const QString title = index_->CellText(row, 0);
-    const QString stamp = index_->CellText(row, 1);
+    // Nothing is being edited: show the file as it is now, on the memo the
+    // boxes showed (not the grid's current row, which keys may have moved).
+    const std::optional<memo::ShownMemo> shown = document_.Shown();
     LoadMemoIndex();
     if (!shown) return;
-    for (int r = 0; r <= lastMemoRow_; ++r) {
-        if (index_->CellText(r, 0) == title && index_->CellText(r, 1) == stamp) {
-            SelectRow(r);
-            ShowSelectedMemo();
-            return;
-        }
-    }
+    const int row = index_->RowOfRecord(shown->position, shown->title, shown->stamp);
+    if (row < 0) return;
+    SelectRow(row);
+    ShowSelectedMemo();
 }

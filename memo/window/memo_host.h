@@ -28,6 +28,11 @@ struct KanvoSettings;
 // no longer in the file). Only Registered means the typed memo is stored.
 enum class RegisterResult { Registered, Stopped, Failed };
 
+// How a request to make a memo file current ended: it is current; the user
+// kept the memo being edited (a cancelled question is no failure); or the
+// file is not among the tabs.
+enum class FileShown { Shown, Kept, NotAmongTabs };
+
 // The controls of the special-memo toolbar, which the toolbar feature drives.
 struct ToolbarControls {
     QList<QLabel*> images;       // Image3(0..9)
@@ -67,6 +72,8 @@ struct MemoHooks {
     // ShowSelectedMemo is about to put a memo into the boxes: a search goes
     // on from its start, an outline view ends. Features add to the list.
     QList<std::function<void()>> memoShown;
+    // ClearMemo has emptied the boxes for a new memo.
+    QList<std::function<void()>> memoCleared;
     // Opening a "★" memo: shows it in the hyper memo window.
     std::function<void(const QString& title, const QString& body)> openHyperMemo;
 };
@@ -94,19 +101,34 @@ public:
     virtual MemoHooks& Hooks() = 0;
 
     virtual RegisterResult RegisterMemo() = 0;
-    // The save prompt (lead + caption + "しますか？") when edits are unsaved;
-    // true when the action may go on.
-    virtual bool AskSaveFirst(const QString& lead) = 0;
+    // The one gate before anything replaces or clears the boxes, switches the
+    // file or shows another memo: when the boxes hold anything that was not
+    // shown (HasUnsavedEdits), the save prompt (lead + caption + "しますか？").
+    // True when the action may go on: nothing to lose, No, or Yes and the
+    // memo registered. On false the index is back on the edited memo's row.
+    // `row`, when given, is the row the action is about to show; it follows
+    // its memo when the registration put a new memo above it.
+    virtual bool AskSaveFirst(const QString& lead, int* row = nullptr) = 0;
+    // The boxes hold something the user typed: they differ from what was
+    // last shown, registered or cleared, or the register button is black.
+    virtual bool HasUnsavedEdits() const = 0;
+    // What the boxes hold now is a memo as shown (or a view of it for
+    // reading), not the user's edits. ShowSelectedMemo, the index reload,
+    // clearing and a registration note it themselves.
+    virtual void NoteBoxesShown() = 0;
     virtual void LoadMemoIndex() = 0;
+    // LoadMemoIndex that leaves the title and body boxes as they are and
+    // selects the shown memo's row again; for the list's rewrites that find
+    // the file changed under them.
+    virtual void ReloadIndexKeepingBoxes() = 0;
     virtual void ShowSelectedMemo() = 0;
     virtual void BuildFileTabs() = 0;
     // MovingHeader: the header of the memo a move is writing; while it is
     // set, LoadMemoIndex leaves the title and body boxes as they are.
     virtual void SetMovingHeader(const QString& header) = 0;
-    // Makes a memo file of the tab list current, as its tab would (asking
-    // first about unsaved edits); false when it is not among the tabs or the
-    // user kept the current one.
-    virtual bool ShowMemoFile(const QString& path) = 0;
+    // Makes a memo file of the tab list current, as its tab would (through
+    // the gate when it is another file than the current one).
+    virtual FileShown ShowMemoFile(const QString& path) = 0;
     // The undo button's fore colour (0x00BBGGRR): blue when a deletion can be undone.
     virtual void SetUndoButtonColor(quint32 bgr) = 0;
     // The tooltip panel SSPanel1 below a control; it widens when the text would be cut.

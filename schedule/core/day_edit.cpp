@@ -41,11 +41,19 @@ std::vector<Fate> SortLines(const ScheduleLines& lines, const QDate& day) {
 }  // namespace
 
 DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate& day) {
+    const ScheduleLines lines = ReadScheduleLines(scheduleFile);
+    if (!lines.error.Ok()) {
+        DayEntriesCollection result;
+        result.day = day;
+        result.error = lines.error;
+        return result;
+    }
+    return CollectDayEntries(lines, day);
+}
+
+DayEntriesCollection CollectDayEntries(const ScheduleLines& lines, const QDate& day) {
     DayEntriesCollection result;
     result.day = day;
-    const ScheduleLines lines = ReadScheduleLines(scheduleFile);
-    result.error = lines.error;
-    if (!lines.error.Ok()) return result;
     const std::vector<Fate> fates = SortLines(lines, day);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (fates[i] != Fate::Collect) continue;
@@ -60,6 +68,45 @@ bool EditLeavesDayUnchanged(const DayEntriesCollection& collected, const QString
     return SplitTextLines(editedText) == SplitTextLines(collected.text);
 }
 
+QList<WrittenLine> DayWriteBackLines(const ScheduleLines& current,
+                                     const DayEntriesCollection& collected,
+                                     const QString& editedText) {
+    // Lines the user left as they were keep their stored bytes and ends.
+    QHash<QString, WrittenLine> storedLines;
+    QHash<QByteArray, int> wasCollected;
+    for (qsizetype i = 0; i < collected.collectedRaw.size(); ++i) {
+        const QByteArray& raw = collected.collectedRaw[i];
+        storedLines.insert(cp932::Decode(raw), {raw, collected.collectedEnds[i]});
+        ++wasCollected[raw];
+    }
+    QList<WrittenLine> written;
+    const std::vector<Fate> fates = SortLines(current, collected.day);
+    QList<qsizetype> newcomers;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        const QByteArray& raw = current.raw[i];
+        if (fates[i] == Fate::Keep) {
+            written.append({raw, current.ends[i]});
+        } else if (fates[i] == Fate::Collect) {
+            // Lines of the day that the edit did not start from were
+            // added meanwhile; the edit must not delete them.
+            auto it = wasCollected.find(raw);
+            if (it != wasCollected.end() && it.value() > 0) {
+                --it.value();
+            } else {
+                newcomers << i;
+            }
+        }
+    }
+    for (const qsizetype i : newcomers) written.append({current.raw[i], current.ends[i]});
+    for (const QString& line : SplitTextLines(editedText)) {
+        const auto stored = storedLines.constFind(line);
+        written.append(stored != storedLines.constEnd()
+                           ? *stored
+                           : WrittenLine{cp932::Encode(line), LineEnd::CrLf});
+    }
+    return written;
+}
+
 FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesCollection& collected,
                               const QString& editedText) {
     if (EditLeavesDayUnchanged(collected, editedText)) return {};
@@ -68,48 +115,10 @@ FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesColle
         return FileError::Of(scheduleFile, FileStep::Encode,
                              QStringLiteral("characters that cannot be saved: ") + unwritable);
     }
-    // Lines the user left as they were keep their stored bytes and ends.
-    struct StoredLine {
-        QByteArray raw;
-        LineEnd end;
-    };
-    QHash<QString, StoredLine> storedLines;
-    QHash<QByteArray, int> wasCollected;
-    for (qsizetype i = 0; i < collected.collectedRaw.size(); ++i) {
-        const QByteArray& raw = collected.collectedRaw[i];
-        storedLines.insert(cp932::Decode(raw), {raw, collected.collectedEnds[i]});
-        ++wasCollected[raw];
-    }
     return RewriteScheduleFile(
         scheduleFile, [&](const ScheduleLines& current, ScheduleWriter& out) {
-            const std::vector<Fate> fates = SortLines(current, collected.day);
-            QList<qsizetype> newcomers;
-            QHash<QByteArray, int> unmatched = wasCollected;
-            for (qsizetype i = 0; i < current.size(); ++i) {
-                const QByteArray& raw = current.raw[i];
-                if (fates[i] == Fate::Keep) {
-                    if (!out.PutStored(current, i)) return false;
-                } else if (fates[i] == Fate::Collect) {
-                    // Lines of the day that the edit did not start from were
-                    // added meanwhile; the edit must not delete them.
-                    auto it = unmatched.find(raw);
-                    if (it != unmatched.end() && it.value() > 0) {
-                        --it.value();
-                    } else {
-                        newcomers << i;
-                    }
-                }
-            }
-            for (const qsizetype i : newcomers) {
-                if (!out.PutStored(current, i)) return false;
-            }
-            for (const QString& line : SplitTextLines(editedText)) {
-                const auto stored = storedLines.constFind(line);
-                if (stored != storedLines.constEnd()) {
-                    if (!out.PutStored(stored->raw, stored->end)) return false;
-                } else if (!out.PutRaw(cp932::Encode(line))) {
-                    return false;
-                }
+            for (const WrittenLine& line : DayWriteBackLines(current, collected, editedText)) {
+                if (!out.PutStored(line.raw, line.end)) return false;
             }
             return true;
         });

@@ -24,6 +24,8 @@ struct DayEntriesCollection {
 
 // Reads the day's lines; writes nothing.
 DayEntriesCollection CollectDayEntries(const QString& scheduleFile, const QDate& day);
+// The same over lines already read.
+DayEntriesCollection CollectDayEntries(const ScheduleLines& lines, const QDate& day);
 
 // True when editedText is the collected text as it was shown (line breaks of
 // any kind): registering it would change nothing the user asked for.
@@ -39,6 +41,17 @@ bool EditLeavesDayUnchanged(const DayEntriesCollection& collected, const QString
 // An unchanged text (EditLeavesDayUnchanged) writes nothing at all: the file
 // is not touched, so a read-only file or a link is no obstacle and no line
 // moves.
+// The new content of a write-back over the file's lines as they are now, in
+// order, each with the bytes and end it is written with (the pass
+// WriteBackDayEntries runs under the lock).
+struct WrittenLine {
+    QByteArray raw;
+    LineEnd end = LineEnd::CrLf;
+};
+QList<WrittenLine> DayWriteBackLines(const ScheduleLines& current,
+                                     const DayEntriesCollection& collected,
+                                     const QString& editedText);
+
 FileError WriteBackDayEntries(const QString& scheduleFile, const DayEntriesCollection& collected,
                               const QString& editedText);
 

@@ -16,53 +16,63 @@ bool IsFullOneTimeLine(QStringView line) {
 
 }  // namespace
 
+CleanupPlan PlanCleanup(const ScheduleLines& current, const QDate& today) {
+    CleanupPlan plan;
+    const QDate limit = today.addDays(-kCleanupAgeDays);
+    bool removing = false;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        const QString line = current.Text(i);
+        if (IsFullOneTimeLine(line)) {
+            const auto day = ParseDateWord(QStringView(line).left(8), today.year());
+            if (day && *day < limit) {
+                plan.removed << i;
+                ++plan.removedEntries;
+                removing = true;
+                continue;
+            }
+            // A recent entry, or eight characters that are no date
+            // (97/02/30): the line stays and ends a removed entry.
+            plan.kept << i;
+            removing = false;
+            continue;
+        }
+        if (!removing) {
+            if (!line.isEmpty()) plan.kept << i;
+            continue;
+        }
+        if (BelongsToEntryForCleanup(line)) {
+            plan.removed << i;
+            continue;
+        }
+        plan.kept << i;
+        removing = false;
+    }
+    return plan;
+}
+
 CleanupResult CleanUpSchedule(const QString& scheduleFile, const QDate& today) {
     CleanupResult result;
-    const QDate limit = today.addDays(-kCleanupAgeDays);
     const QString archive = ScheduleArchivePath(scheduleFile);
     qint64 archiveSize = -1;
     FileError archiveError;
 
     result.error =
         RewriteScheduleFile(scheduleFile, [&](const ScheduleLines& current, ScheduleWriter& out) {
-            QList<QByteArray> removed;
-            int count = 0;
-            bool removing = false;
-            for (qsizetype i = 0; i < current.size(); ++i) {
-                const QString line = current.Text(i);
-                if (IsFullOneTimeLine(line)) {
-                    const auto day = ParseDateWord(QStringView(line).left(8), today.year());
-                    if (day && *day < limit) {
-                        removed << current.Stored(i);
-                        ++count;
-                        removing = true;
-                        continue;
-                    }
-                    // A recent entry, or eight characters that are no date
-                    // (97/02/30): the line stays and ends a removed entry.
-                    if (!out.PutStored(current, i)) return false;
-                    removing = false;
-                    continue;
-                }
-                if (!removing) {
-                    if (!line.isEmpty() && !out.PutStored(current, i)) return false;
-                    continue;
-                }
-                if (BelongsToEntryForCleanup(line)) {
-                    removed << current.Stored(i);
-                    continue;
-                }
+            const CleanupPlan plan = PlanCleanup(current, today);
+            for (const qsizetype i : plan.kept) {
                 if (!out.PutStored(current, i)) return false;
-                removing = false;
             }
-            if (!removed.isEmpty()) {
+            if (!plan.removed.isEmpty()) {
+                QList<QByteArray> removed;
+                removed.reserve(plan.removed.size());
+                for (const qsizetype i : plan.removed) removed << current.Stored(i);
                 archiveError = AppendStoredLines(archive, removed, &archiveSize);
                 if (!archiveError.Ok()) {
                     archiveSize = -1;  // the append cut itself back
                     return false;
                 }
             }
-            result.removedEntries = count;
+            result.removedEntries = plan.removedEntries;
             return true;
         });
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "common/atomic_file.h"
+#include "common/schedule/schedule_file.h"
 
 // Clean-up: one-time entries ("YY/MM/DD" with "/" third and a space ninth)
 // dated more than 30 days before today move, with the lines that belong to
@@ -21,6 +23,16 @@ struct CleanupResult {
     int removedEntries = 0;  // entry lines only; their note lines are not counted
     FileError error;
 };
+
+// What a clean-up on `today` does with the file's lines: indices of the lines
+// kept, in order, and of the lines that go to the archive, in order; a line
+// in neither is an empty line that is dropped.
+struct CleanupPlan {
+    QList<qsizetype> kept;
+    QList<qsizetype> removed;
+    int removedEntries = 0;
+};
+CleanupPlan PlanCleanup(const ScheduleLines& current, const QDate& today);
 
 // Runs under the lock. The archive is appended first; HOZU.DAT is then
 // replaced atomically. When any step fails, HOZU.DAT is unchanged and the

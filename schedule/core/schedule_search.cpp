@@ -15,6 +15,17 @@ QString SearchResult::MessageText() const {
     return text;
 }
 
+namespace {
+
+void SearchFrom(LineReader& reader, const QString& needle, SearchResult* result) {
+    while (reader.Next()) {
+        QString line = cp932::Decode(QByteArrayView(reader.LineData(), reader.LineLength()));
+        if (line.contains(needle, Qt::CaseSensitive)) result->lines << std::move(line);
+    }
+}
+
+}  // namespace
+
 SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) {
     SearchResult result;
     const QFileInfo info(scheduleFile);
@@ -25,14 +36,20 @@ SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle) 
                                      SystemErrorText(info.isDir() ? EISDIR : errno));
         return result;
     }
-    while (reader.Next()) {
-        QString line = cp932::Decode(QByteArrayView(reader.LineData(), reader.LineLength()));
-        if (line.contains(needle, Qt::CaseSensitive)) result.lines << std::move(line);
-    }
+    SearchFrom(reader, needle, &result);
     if (reader.Failed()) {
         result.lines.clear();
         result.error = FileError::Of(scheduleFile, FileStep::Read, SystemErrorText(EIO));
     }
+    return result;
+}
+
+SearchResult SearchSchedule(LineReader::InMemory tag, QByteArrayView content,
+                            const QString& needle) {
+    SearchResult result;
+    if (needle.isEmpty()) return result;
+    LineReader reader(tag, content);
+    SearchFrom(reader, needle, &result);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/atomic_file.h"
+#include "common/line_reader.h"
 
 // Lists every line of HOZU.DAT that holds a text: entry, note and memo body
 // lines alike, each whole (a comma has no meaning), compared exactly (case,
@@ -21,5 +22,7 @@ struct SearchResult {
 
 // An empty needle finds nothing; a missing file has no lines.
 SearchResult SearchSchedule(const QString& scheduleFile, const QString& needle);
+// The same search over the file's content already in memory.
+SearchResult SearchSchedule(LineReader::InMemory, QByteArrayView content, const QString& needle);
 
 }  // namespace schedule

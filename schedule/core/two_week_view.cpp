@@ -83,6 +83,27 @@ QString ViewTitle(const QDate& firstShownDay) {
     return QStringLiteral("%1年 %2月").arg(firstShownDay.year()).arg(firstShownDay.month());
 }
 
+namespace {
+
+// The one pass over the lines, whether they come from the file or from memory.
+void FillFrom(LineReader& reader, const QDate& firstShownDay, TwoWeekEntries* result) {
+    const PaneWords words(firstShownDay);
+    while (reader.Next()) {
+        const char* data = reader.LineData();
+        const qsizetype length = reader.LineLength();
+        const auto* space =
+            static_cast<const char*>(std::memchr(data, ' ', std::min(length, kLongestWord + 1)));
+        if (!space) continue;
+        const int pane = words.PaneOf(QByteArrayView(data, space - data));
+        if (pane < 0) continue;
+        const QString text = cp932::Decode(QByteArrayView(space + 1, data + length - (space + 1)));
+        if (text.contains(u'*')) result->starred[pane] = true;
+        result->texts[pane] << text;
+    }
+}
+
+}  // namespace
+
 TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShownDay) {
     TwoWeekEntries result;
     const QFileInfo info(scheduleFile);
@@ -94,24 +115,21 @@ TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShown
                                      SystemErrorText(info.isDir() ? EISDIR : errno));
         return result;
     }
-    const PaneWords words(firstShownDay);
-    while (reader.Next()) {
-        const char* data = reader.LineData();
-        const qsizetype length = reader.LineLength();
-        const auto* space =
-            static_cast<const char*>(std::memchr(data, ' ', std::min(length, kLongestWord + 1)));
-        if (!space) continue;
-        const int pane = words.PaneOf(QByteArrayView(data, space - data));
-        if (pane < 0) continue;
-        const QString text = cp932::Decode(QByteArrayView(space + 1, data + length - (space + 1)));
-        if (text.contains(u'*')) result.starred[pane] = true;
-        result.texts[pane] << text;
-    }
+    FillFrom(reader, firstShownDay, &result);
     if (reader.Failed()) {
         result = TwoWeekEntries{};
         result.fileExists = true;
         result.error = FileError::Of(scheduleFile, FileStep::Read, SystemErrorText(EIO));
     }
+    return result;
+}
+
+TwoWeekEntries FillTwoWeeks(LineReader::InMemory tag, QByteArrayView content,
+                            const QDate& firstShownDay) {
+    TwoWeekEntries result;
+    result.fileExists = true;
+    LineReader reader(tag, content);
+    FillFrom(reader, firstShownDay, &result);
     return result;
 }
 

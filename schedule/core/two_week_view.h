@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/atomic_file.h"
+#include "common/line_reader.h"
 #include "schedule/core/calendar_mode.h"
 
 // Everything the two-week window shows, as data: fourteen panes from the
@@ -34,6 +35,9 @@ struct TwoWeekEntries {
     FileError error;
 };
 TwoWeekEntries FillTwoWeeks(const QString& scheduleFile, const QDate& firstShownDay);
+// The same pass over the file's content already in memory.
+TwoWeekEntries FillTwoWeeks(LineReader::InMemory, QByteArrayView content,
+                            const QDate& firstShownDay);
 
 struct PaneView {
     QDate date;

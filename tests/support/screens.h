@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 // For the screenshot tests: where a picture goes, and the check that it shows
 // something. A picture of one colour means a window that drew nothing.
@@ -16,6 +18,27 @@ inline bool IsUniform(const QImage& image) {
         }
     }
     return true;
+}
+
+// The part of `image` (a grab of `window`) that a child of the window covers.
+inline QImage AreaOf(const QWidget* window, const QImage& image, const QWidget* child) {
+    const qreal ratio = image.devicePixelRatio();
+    return image.copy(QRect(child->mapTo(window, QPoint(0, 0)) * ratio, child->size() * ratio));
+}
+
+// The named controls of `window` that its picture shows nothing of: missing,
+// hidden, or an area all of one colour. A control that holds text, a frame
+// or a picture is never one colour when it was drawn. Empty when all were.
+inline QStringList BlankControls(const QWidget* window, const QImage& image,
+                                 const QStringList& names) {
+    QStringList blank;
+    for (const QString& name : names) {
+        const QWidget* child = window->findChild<QWidget*>(name);
+        if (!child || !child->isVisible() || IsUniform(AreaOf(window, image, child))) {
+            blank << name;
+        }
+    }
+    return blank;
 }
 
 #ifdef KANVO_SCREENS_DIR

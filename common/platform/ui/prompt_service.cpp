@@ -156,10 +156,16 @@ QString& ProgramTitleStore() {
     static QString title;
     return title;
 }
-// "*.txt;*.doc", "*.txt *.doc" -> "*.txt *.doc".
+// "*.txt;*.doc", "*.txt *.doc" -> "*.txt *.doc". "*.*" meant every file
+// where names had extensions; here most programs have none, so it becomes "*".
 QString PatternList(QString patterns) {
     patterns.replace(u';', u' ');
-    return patterns.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    QStringList list = patterns.split(u' ', Qt::SkipEmptyParts);
+    for (QString& pattern : list) {
+        if (pattern == u"*.*") pattern = QStringLiteral("*");
+    }
+    list.removeDuplicates();
+    return list.join(u' ');
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ QString ProgramTitle();
 // Name filters for a file dialog from "Name (*.X)|*.X|All (*.*)|*.*|"-style
 // pairs (";" between patterns), or from Qt's "Name (*.x);;..." form. Each
 // entry names its patterns once: a name that already ends in them is kept.
+// "*.*" becomes "*", so that names without a dot (most programs) are listed.
 QStringList FileDialogFilters(const QString& filter);
 
 // The service in force; the real dialogs unless a test installed another.

@@ -6,16 +6,35 @@ namespace hyper {
 
 namespace {
 
-qsizetype DotPosition(QStringView name) {
-    const qsizetype dot = name.indexOf(u'.');
-    return dot < 0 ? name.size() : dot;
+// Where the file name starts: after the last folder separator. Records
+// carried over from Windows use "\\", ours "/".
+qsizetype NameStart(QStringView path) {
+    for (qsizetype i = path.size(); i > 0; --i) {
+        if (path[i - 1] == u'/' || path[i - 1] == u'\\') return i;
+    }
+    return 0;
 }
 
-bool DigitAt(QStringView name, qsizetype at) {
-    return at >= 0 && at < name.size() && name[at] >= u'0' && name[at] <= u'9';
+qsizetype DotPosition(QStringView path) {
+    const qsizetype dot = FileNameDot(path);
+    return dot < 0 ? path.size() : dot;
+}
+
+// A place before the file name (in a folder name) holds no frame digit.
+bool DigitAt(QStringView path, qsizetype at) {
+    return at >= NameStart(path) && at < path.size() && path[at] >= u'0' && path[at] <= u'9';
 }
 
 }  // namespace
+
+qsizetype FileNameDot(QStringView path) {
+    return path.indexOf(u'.', NameStart(path));
+}
+
+bool NamesAnAnimation(QStringView path) {
+    const qsizetype dot = FileNameDot(path);
+    return dot > 0 && path[dot - 1] >= u'1' && path[dot - 1] <= u'9';
+}
 
 int FrameNumberWidth(QStringView lastFrame) {
     const qsizetype dot = DotPosition(lastFrame);
@@ -28,7 +47,7 @@ QString FrameName(QStringView lastFrame, int number) {
     const qsizetype dot = DotPosition(lastFrame);
     const int width = FrameNumberWidth(lastFrame);
     // A name with nothing before its "." gets the number put in front.
-    const qsizetype replaced = std::min<qsizetype>(width, dot);
+    const qsizetype replaced = std::min<qsizetype>(width, dot - NameStart(lastFrame));
     const QString digits = QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
     QString name = lastFrame.first(dot - replaced).toString();
     name += digits;

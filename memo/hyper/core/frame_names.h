@@ -6,8 +6,18 @@
 
 // The frame files of an animation: the digits just before the first "." of
 // the file name the record holds (its last frame) number the frames, one,
-// two or three of them, zero-padded to their width.
+// two or three of them, zero-padded to their width. Only the file name
+// counts: a record's path may pass through folders with dots in their names
+// (~/.local/share/kanvo) or digits at their ends.
 namespace hyper {
+
+// The first "." of the file name, after the path's last "/" or "\"; -1
+// when the file name has none.
+qsizetype FileNameDot(QStringView path);
+
+// Whether a picture file may be the last frame of an animation: its file
+// name has a "." with a digit 1..9 just before it.
+bool NamesAnAnimation(QStringView path);
 
 // 3 when the character three places before the first "." is an ASCII digit,
 // else 2 when the one two places before is, else 1. A name with fewer

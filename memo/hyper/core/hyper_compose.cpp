@@ -68,15 +68,25 @@ ComposedMemo ComposeHyperRecord(const QString& memoText, const QString& title,
     return memo;
 }
 
+namespace {
+// A selection copied from a text box separates its lines with U+2029, and
+// a pasted text may hold U+2028; a text box shows both as line breaks.
+bool IsLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+}  // namespace
+
 CheckedItemTexts CheckItemTexts(const QString& caption, const QString& link) {
     CheckedItemTexts checked;
     checked.caption.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
         const QChar c = caption[i];
         if (c == u'\r' && i + 1 < caption.size() && caption[i + 1] == u'\n') continue;
-        checked.caption += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
+        checked.caption += IsLineBreak(c) ? QChar(u' ') : c;
     }
     checked.link = link;
+    // Text boxes turn the separators into line breaks of their own.
+    checked.link.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     if (link.contains(u'<') || link.contains(u'>'))
         checked.problem = ItemTextProblem::BracketInLink;
     return checked;

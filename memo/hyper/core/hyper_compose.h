@@ -61,8 +61,8 @@ enum class ItemTextProblem {
 };
 
 struct CheckedItemTexts {
-    QString caption;  // line breaks (CR LF, LF, CR) each turned into one space
-    QString link;
+    QString caption;  // line breaks (CR LF, LF, CR, U+2028, U+2029) each turned into one space
+    QString link;     // U+2028 and U+2029 turned into LF
     ItemTextProblem problem = ItemTextProblem::None;
 };
 

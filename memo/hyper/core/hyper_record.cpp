@@ -150,6 +150,10 @@ private:
         LabelItem& m = record_.markers.emplace_back();
         m.fontName = record_.header.fontName;
         m.fontSize = record_.header.fontSize;
+        // A line cut short leaves the marker as the window starts it:
+        // numbered and underlined, so it can still be seen and clicked.
+        m.caption = QString::number(slot + 1);
+        m.underline = true;
         const Fields f = SplitFields(line, 6);
         static constexpr RecordField kOrder[] = {RecordField::Top,      RecordField::Left,
                                                  RecordField::FontName, RecordField::SizeAndStyle,

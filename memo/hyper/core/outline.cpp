@@ -238,7 +238,7 @@ OutlineStepResult OutlineStep(OutlineState& state, OutlineButton button, const Q
 OutlineConversion ConvertOutlineToHyper(OutlineState& state, const QString& viewText,
                                         const QString& titleBoxText, double bodyBoxHeight,
                                         double bodyBoxWidth) {
-    if (state.level < 2) return {viewText, titleBoxText};  // no view on show
+    if (state.level < 2) return {viewText, titleBoxText, 0, 0, {}};  // no view on show
     const int level = state.level - 1;
 
     QString body = viewText;
@@ -254,22 +254,46 @@ OutlineConversion ConvertOutlineToHyper(OutlineState& state, const QString& view
     marker.fontSize = kOutlineFontSize;
     marker.colour = kOutlineMarkerColour;
     int visible = 0;
+    int lineNumber = 0;
+    int markers = 0;
+    // Hidden lines before any visible line belong to no marker.
+    bool inLink = false;
     LineWalk walk(state.body);
     while (walk.Next()) {
+        ++lineNumber;
         if (walk.Hidden(level)) {
-            body += walk.WithBreak().sliced(level);
+            if (!inLink) continue;
+            const QStringView link = walk.WithBreak().sliced(level);
+            // The record reads "<" and ">" as the start of its next item.
+            if (link.contains(u'<') || link.contains(u'>')) {
+                OutlineConversion refused;
+                refused.bracketLine = lineNumber;
+                refused.bracketText = walk.Text().toString();
+                return refused;
+            }
+            body += link;
             continue;
         }
-        if (walk.Marked(level)) {
+        // A line that hides the lines below it gets a marker for them, also
+        // when its own text holds the indent and the view left it unmarked
+        // (a name such as "山田　太郎"): its lines are its own, not those of
+        // the marker above it.
+        inLink = walk.HasNext() && walk.Following().lead >= level;
+        if (inLink) {
             marker.top = visible * kOutlineLineHeight;
             marker.caption = walk.Text().toString() + QStringLiteral(" \u3000");
             body += ComposeLabelItemLine(marker);
             body += kLineBreak;
+            ++markers;
         }
         ++visible;
     }
     state.level = 1;
-    return {body, u'\u2605' + titleBoxText};
+    OutlineConversion converted;
+    converted.body = body;
+    converted.title = u'\u2605' + titleBoxText;
+    converted.markers = markers;
+    return converted;
 }
 
 }  // namespace hyper

@@ -52,12 +52,21 @@ OutlineStepResult OutlineStep(OutlineState& state, OutlineButton button, const Q
 struct OutlineConversion {
     QString body;
     QString title;
+    int markers = 0;  // lines given a marker; the window shows the first kSlotCount
+    // Refused: the first hidden line (1-based in the full body) whose text
+    // holds "<" or ">", which a link text cannot; nothing else is set and
+    // the view stays on show.
+    int bracketLine = 0;
+    QString bracketText;
 };
 
 // Turns the view on show (state.level >= 2) into a new hyper memo: the view
 // text, a CR LF when it does not end with one, a "<LNK>" header of the body
-// box's size in ＭＳ 明朝 12, and per marked line a blue marker at its line's
-// height whose link is the hidden lines below it, less their indent.
+// box's size in ＭＳ 明朝 12, and per visible line that hides the lines
+// below it a blue marker at its line's height whose link is those lines,
+// less their indent. That is every marked line, and also a line the view
+// leaves unmarked because its own text holds the indent. Hidden lines above
+// the first visible line belong to no marker and are left out.
 // `viewText` is the body box's text, `titleBoxText` the title box's (title,
 // " - " and level); the result's title has "★" in front. state.level
 // becomes 1.

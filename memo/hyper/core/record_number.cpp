@@ -115,6 +115,9 @@ QString RecordColourText(quint32 colour) {
 quint32 RecordColour(QStringView field) {
     qsizetype i = 0;
     while (i < field.size() && field[i] == u' ') ++i;
+    // Leading zeros carry no value, so they do not count among the eight
+    // digits a 32-bit colour has room for.
+    while (i < field.size() && field[i] == u'0') ++i;
     quint32 value = 0;
     for (int digits = 0; i < field.size() && digits < 8; ++i, ++digits) {
         const char16_t c = field[i].unicode();

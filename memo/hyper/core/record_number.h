@@ -27,8 +27,9 @@ double RecordNumber(QStringView field);
 // "FF0000" blue, "FF" red, "0" black, "80000008" a system colour.
 QString RecordColourText(quint32 colour);
 
-// The hexadecimal digits at the start of a field (spaces skipped, at most
-// eight digits: a 32-bit value); 0 when there are none.
+// The hexadecimal digits at the start of a field (spaces skipped, then
+// leading zeros, then at most eight digits: a 32-bit value); 0 when there
+// are none.
 quint32 RecordColour(QStringView field);
 
 }  // namespace hyper

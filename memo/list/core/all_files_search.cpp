@@ -1,5 +1,9 @@
 #include "memo/list/core/all_files_search.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,18 +23,49 @@ bool IsLineEnd(char c) {
 char Fold(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
+// The same over a block, written so that the compiler can vectorise it.
+void FoldInto(const char* from, qsizetype size, char* to) {
+    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    auto* out = reinterpret_cast<unsigned char*>(to);
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        out[i] =
+            static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26u ? 32 : 0));
+    }
+}
 constexpr qint64 kChunk = 1 << 20;
 
-bool HasDuplicateCode(const QString& text) {
-    static const QString kJisTwins = QStringLiteral("≒≡∫√⊥∠∵∩∪¬∮∟⊿");
+bool HasCharacterWithSeveralCodes(const QString& text) {
     for (QChar c : text) {
-        if (kJisTwins.contains(c)) return true;
-        const QByteArray bytes = cp932::Encode(QString(c));
-        if (bytes.size() != 2) continue;
-        const auto lead = static_cast<unsigned char>(bytes[0]);
-        if (lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA) return true;
+        if (cp932::HasSeveralCodes(c.unicode())) return true;
     }
     return false;
+}
+
+// Opens a file for reading only when it is a regular file. A FIFO named like a
+// memo file would block an ordinary open until some writer came, so the open
+// does not wait, and what it opened is looked at before anything is read.
+bool OpenRegularFile(QFile* file, QString* reason) {
+    const QByteArray name = QFile::encodeName(file->fileName());
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = QStringLiteral("読み込めません");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = QStringLiteral("通常のファイルではありません");
+        return false;
+    }
+    // Reads of a regular file never wait anyway; blocking mode is the usual one.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = QStringLiteral("読み込めません");
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -38,15 +73,19 @@ QStringList MemoFilesIn(const QString& folder) {
     QStringList out;
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name);
+    // Regular files only (links to them included): a FIFO, a socket or a
+    // device named "*.KVN" holds no memos and reading one may never end.
     for (const QFileInfo& info : entries) {
-        if (info.suffix().compare(QLatin1String("KVN"), Qt::CaseInsensitive) == 0) {
+        if (info.isFile() &&
+            info.suffix().compare(QLatin1String("KVN"), Qt::CaseInsensitive) == 0) {
             out << info.filePath();
         }
     }
     // Unreadable ones too, so that they are named as skipped.
     const QFileInfoList all = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& info : all) {
-        if (info.suffix().compare(QLatin1String("KVN"), Qt::CaseInsensitive) == 0 &&
+        if (info.isFile() &&
+            info.suffix().compare(QLatin1String("KVN"), Qt::CaseInsensitive) == 0 &&
             !out.contains(info.filePath())) {
             out << info.filePath();
         }
@@ -92,7 +131,7 @@ AllFilesSearch::AllFilesSearch(const QStringList& files, const QString& search, 
     // (NEC and IBM extensions, and their twins among the JIS symbols), are
     // looked for in decoded lines: a file may hold either code.
     if (mode_ != Mode::Decoded &&
-        (!cp932::Unencodable(search_).isEmpty() || HasDuplicateCode(search_))) {
+        (!cp932::Unencodable(search_).isEmpty() || HasCharacterWithSeveralCodes(search_))) {
         mode_ = Mode::Decoded;
     }
 }
@@ -108,8 +147,9 @@ bool AllFilesSearch::OpenNext() {
         auto scan = std::make_unique<Scan>();
         scan->path = files_[next_++];
         scan->file.setFileName(scan->path);
-        if (!scan->file.open(QIODevice::ReadOnly)) {
-            skipped_.append({scan->path, QStringLiteral("読み込めません")});
+        QString reason;
+        if (!OpenRegularFile(&scan->file, &reason)) {
+            skipped_.append({scan->path, reason});
             done_ += QFileInfo(scan->path).size();
             continue;
         }
@@ -120,31 +160,18 @@ bool AllFilesSearch::OpenNext() {
     return false;
 }
 
+// The next place at or after `from` where the bytes of the text may stand.
+// Folded, the bytes were copied with ASCII letters in lower case (trail bytes
+// of double-byte characters included, which only adds candidates: the
+// decoded line decides), so either way one linear search finds them.
 const char* AllFilesSearch::NextCandidate(const char* from, const char* end) const {
     const qsizetype n = needle_.size();
     if (n == 0 || end - from < n) return nullptr;
-    if (mode_ == Mode::Bytes) {
-        return static_cast<const char*>(
-            memmem(from, size_t(end - from), needle_.constData(), size_t(n)));
-    }
-    // Folded: the first byte in either case, then the rest compared folded.
-    const char first = needle_[0];
-    const char other = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
-    const char* last = end - n;
-    const char* p = from;
-    while (p <= last) {
-        const char* a = static_cast<const char*>(std::memchr(p, first, size_t(last - p + 1)));
-        const char* b = other == first
-                            ? nullptr
-                            : static_cast<const char*>(std::memchr(p, other, size_t(last - p + 1)));
-        const char* hit = !a ? b : (!b ? a : std::min(a, b));
-        if (!hit) return nullptr;
-        qsizetype i = 1;
-        while (i < n && Fold(hit[i]) == needle_[i]) ++i;
-        if (i == n) return hit;
-        p = hit + 1;
-    }
-    return nullptr;
+    const char* hay = from;
+    if (mode_ == Mode::AsciiFolded) hay = folded_.constData() + (from - foldedFrom_);
+    const auto* hit =
+        static_cast<const char*>(memmem(hay, size_t(end - from), needle_.constData(), size_t(n)));
+    return hit ? from + (hit - hay) : nullptr;
 }
 
 // Complete lines [begin, end): headers first, then hits, each looked at once.
@@ -166,7 +193,8 @@ void AllFilesSearch::Search(const char* begin, const char* end) {
         }
         p = IsLineEnd(before) ? lineEnd : hit + 1;
     }
-    const auto addHit = [&](const char* lineStart, const char* lineEnd, const QString& line) {
+    // False for a hit beyond the ones kept: the search ends there.
+    const auto addHit = [&](const char* lineStart, const QString& line) {
         // The memo the line belongs to: the last header at or before it.
         const auto after =
             std::upper_bound(headers.begin(), headers.end(), lineStart,
@@ -178,20 +206,24 @@ void AllFilesSearch::Search(const char* begin, const char* end) {
         } else if (scan.records > 0) {
             header = scan.header;
         } else {
-            return;  // lines before the first header belong to no memo
+            return true;  // lines before the first header belong to no memo
+        }
+        if (hits_.size() >= kMaxHits) {
+            limitReached_ = true;
+            return false;
         }
         const int record = scan.records + int(inBuffer) - 1;
         const memo::HeaderParts parts = memo::SplitHeader(cp932::Decode(header));
         hits_.append({scan.path, record, parts.title, parts.stamp, line,
                       inBuffer > 0 && headers[inBuffer - 1].at == lineStart});
-        Q_UNUSED(lineEnd);
+        return true;
     };
     if (mode_ == Mode::Decoded) {
         for (const char* p = begin; p < end;) {
             const char* lineEnd = FindLineEnd(p, end);
             if (!lineEnd) lineEnd = end;
             const QString line = cp932::Decode(QByteArrayView(p, lineEnd - p));
-            if (ContainsText(line, search_, matchCase_)) addHit(p, lineEnd, line);
+            if (ContainsText(line, search_, matchCase_) && !addHit(p, line)) break;
             p = lineEnd;
             while (p < end && IsLineEnd(*p)) {
                 if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
@@ -200,6 +232,11 @@ void AllFilesSearch::Search(const char* begin, const char* end) {
             }
         }
     } else {
+        if (mode_ == Mode::AsciiFolded) {
+            folded_.resize(end - begin);
+            FoldInto(begin, end - begin, folded_.data());
+            foldedFrom_ = begin;
+        }
         for (const char* p = begin; p < end;) {
             const char* candidate = NextCandidate(p, end);
             if (!candidate) break;
@@ -210,7 +247,7 @@ void AllFilesSearch::Search(const char* begin, const char* end) {
             // The bytes may straddle two double-byte characters: the decoded
             // line decides.
             const QString line = cp932::Decode(QByteArrayView(lineStart, lineEnd - lineStart));
-            if (ContainsText(line, search_, matchCase_)) addHit(lineStart, lineEnd, line);
+            if (ContainsText(line, search_, matchCase_) && !addHit(lineStart, line)) break;
             p = lineEnd;
         }
     }
@@ -254,6 +291,12 @@ bool AllFilesSearch::Step(qint64 budget) {
         if (complete > 0) {
             Search(data, data + complete);
             scan.lastByte = data[complete - 1];
+        }
+        if (limitReached_) {
+            // Enough to look through: the rest is not searched.
+            scan_.reset();
+            next_ = files_.size();
+            return false;
         }
         if (atEnd) {
             scan_.reset();

@@ -26,7 +26,7 @@ struct SkippedFile {
     QString reason;
 };
 
-// The "*.KVN" files of a folder, in any case, by name.
+// The "*.KVN" files of a folder, in any case, by name; regular files only.
 QStringList MemoFilesIn(const QString& folder);
 
 class AllFilesSearch {
@@ -36,7 +36,12 @@ public:
     AllFilesSearch(const AllFilesSearch&) = delete;
     AllFilesSearch& operator=(const AllFilesSearch&) = delete;
 
-    // Searches on for about `budget` bytes; false once every file is done.
+    // More hits than anyone reads through: the search keeps this many and
+    // ends at the next one.
+    static constexpr qsizetype kMaxHits = 5000;
+
+    // Searches on for about `budget` bytes; false once every file is done
+    // or a hit beyond kMaxHits was found.
     bool Step(qint64 budget);
     bool Finished() const { return next_ >= files_.size() && !scan_; }
 
@@ -45,6 +50,8 @@ public:
     QString CurrentFile() const;
     const QList<SearchHit>& Hits() const { return hits_; }
     const QList<SkippedFile>& Skipped() const { return skipped_; }
+    // The search ended on a hit beyond kMaxHits; the rest was not searched.
+    bool HitLimitReached() const { return limitReached_; }
 
 private:
     struct Scan;
@@ -60,12 +67,15 @@ private:
     // or every line decoded (letters with case beyond ASCII).
     enum class Mode { Bytes, AsciiFolded, Decoded } mode_ = Mode::Bytes;
     QByteArray needle_;  // code page 932 bytes (lower case when folded)
+    QByteArray folded_;  // the block being searched, folded (AsciiFolded only)
+    const char* foldedFrom_ = nullptr;
     qsizetype next_ = 0;
     std::unique_ptr<Scan> scan_;
     qint64 total_ = 0;
     qint64 done_ = 0;
     QList<SearchHit> hits_;
     QList<SkippedFile> skipped_;
+    bool limitReached_ = false;
 };
 
 }  // namespace memo_list

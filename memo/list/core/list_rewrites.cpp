@@ -91,20 +91,24 @@ ListRewriteResult RewriteInIndexOrder(const QString& memoFile, const QList<memo:
 }
 
 QList<int> MatchRowsToFile(const QList<memo::IndexEntry>& shown,
-                           const QList<memo::IndexEntry>& fileRows) {
+                           const QList<memo::IndexEntry>& fileRows, const QList<int>& places) {
     QList<int> out(shown.size(), -1);
     QList<bool> taken(fileRows.size(), false);
+    const auto same = [&](int i, int j) {
+        return fileRows[j].title == shown[i].title && fileRows[j].stamp == shown[i].stamp;
+    };
+    // Every row's own place first, so no row takes another's record with the same header.
     for (int i = 0; i < shown.size(); ++i) {
-        // Its own place first, then the first free one with its title and stamp.
-        if (i < fileRows.size() && !taken[i] && fileRows[i].title == shown[i].title &&
-            fileRows[i].stamp == shown[i].stamp) {
-            out[i] = i;
-            taken[i] = true;
-            continue;
+        const int own = i < places.size() ? places[i] : i;
+        if (own >= 0 && own < fileRows.size() && !taken[own] && same(i, own)) {
+            out[i] = own;
+            taken[own] = true;
         }
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        if (out[i] >= 0) continue;
         for (int j = 0; j < fileRows.size(); ++j) {
-            if (!taken[j] && fileRows[j].title == shown[i].title &&
-                fileRows[j].stamp == shown[i].stamp) {
+            if (!taken[j] && same(i, j)) {
                 out[i] = j;
                 taken[j] = true;
                 break;
@@ -123,15 +127,40 @@ QList<int> MovedOrder(int count, int from, int to) {
     return order;
 }
 
-namespace {
-// The body as written by a move: each line ends in CR LF, and a body that
-// already ends in a line break gets no empty line after it.
-QByteArray MovedBodyBytes(QString body) {
-    if (body.endsWith(QStringLiteral("\r\n"))) {
-        body.chop(2);
-    } else if (body.endsWith(u'\n') || body.endsWith(u'\r')) {
-        body.chop(1);
+QList<int> MovedFileOrder(int fileCount, const QList<int>& placed, int from, int to) {
+    QList<int> order;
+    for (int k = 0; k < fileCount; ++k) order.append(k);
+    if (from < 0 || from >= placed.size() || placed[from] < 0 || placed[from] >= fileCount) {
+        return order;
     }
+    const int moved = placed[from];
+    order.removeOne(moved);
+    const int n = int(placed.size());
+    if (to <= 0) {
+        order.prepend(moved);
+        return order;
+    }
+    if (to >= n - 1) {
+        order.append(moved);
+        return order;
+    }
+    // The shown row it now follows; a row the file lacks gives way to the one above it.
+    const QList<int> shownAfter = MovedOrder(n, from, to);
+    for (int i = to - 1; i >= 0; --i) {
+        const int before = placed[shownAfter[i]];
+        if (before >= 0 && before < fileCount) {
+            order.insert(order.indexOf(before) + 1, moved);
+            return order;
+        }
+    }
+    order.prepend(moved);
+    return order;
+}
+
+namespace {
+// The body as written by a move: as a register writes it, each line ends in
+// CR LF, so a body that ends in a line break keeps its empty last line.
+QByteArray MovedBodyBytes(const QString& body) {
     return memo::EncodeBody(body);
 }
 }  // namespace

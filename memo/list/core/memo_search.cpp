@@ -99,9 +99,29 @@ std::optional<PlacedMemo> ReadMemoAt(const QString& memoFile, int record) {
     int position = -1;
     while (reader.Next(&stored)) {
         if (!stored.hasHeader || ++position < record) continue;
-        return PlacedMemo{stored.title, stored.stamp, BodyOf(stored)};
+        return PlacedMemo{stored.title, stored.stamp, BodyOf(stored), position};
     }
     return std::nullopt;
+}
+
+std::optional<PlacedMemo> LocateMemo(const QString& memoFile, int record, const QString& title,
+                                     const QString& stamp) {
+    memo::RecordReader reader(memoFile);
+    memo::StoredRecord stored;
+    std::optional<PlacedMemo> first;  // the first with the title and stamp
+    int position = -1;
+    while (reader.Next(&stored)) {
+        if (!stored.hasHeader) continue;
+        ++position;
+        if (first && position > record) break;
+        if (stored.title != title || stored.stamp != stamp) continue;
+        // Its own place wins over an earlier twin; past it, the first found is the answer.
+        if (position == record || !first) {
+            first = PlacedMemo{stored.title, stored.stamp, BodyOf(stored), position};
+        }
+        if (position >= record) break;
+    }
+    return first;
 }
 
 }  // namespace memo_list

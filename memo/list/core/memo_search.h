@@ -29,8 +29,16 @@ FindResult FindMemoRow(const QString& memoFile, const QList<memo::IndexEntry>& r
 struct PlacedMemo {
     QString title;
     QString stamp;
-    QString body;  // CR LF between lines
+    QString body;     // CR LF between lines
+    int record = -1;  // its place among the file's headers, 0-based
 };
 std::optional<PlacedMemo> ReadMemoAt(const QString& memoFile, int record);
+
+// The memo found at `record` by a search, as the file holds it now: that
+// place while the memo there still has this title and stamp, else the first
+// memo that has them (the file changed since: a memo registered above it
+// moves it down); nullopt when none has. One pass over the file.
+std::optional<PlacedMemo> LocateMemo(const QString& memoFile, int record, const QString& title,
+                                     const QString& stamp);
 
 }  // namespace memo_list

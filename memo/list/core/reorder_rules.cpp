@@ -21,10 +21,9 @@ ReorderDecision SamePlace(int row) {
 
 ReorderDecision DecideReorder(int r, int n, int t) {
     using Kind = ReorderDecision::Kind;
-    if (t < 0) {
-        if (r == 0) return SamePlace(r);
-        return {Kind::Top, QStringLiteral("データを先頭に移動します。"), true, 0};
-    }
+    // Even the first row goes "to the top": the file is written with it
+    // still first, and with the edits of its body.
+    if (t < 0) return {Kind::Top, QStringLiteral("データを先頭に移動します。"), true, 0};
     if (t == r) {
         if (r >= n - 1) return SamePlace(r);
         return {Kind::OneDown, QStringLiteral("データを１つ下に移動します。"), true, r + 1};

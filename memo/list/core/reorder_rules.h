@@ -24,8 +24,9 @@ struct ReorderDecision {
 };
 
 // The confirmation rules for moving row `currentRow` of `rowCount` rows
-// after row `target`. The memo lands where the message says, and whenever
-// it would stay where it is the same-place message is given.
+// after row `target`. The memo lands where the message says; the same-place
+// message is given whenever it would stay where it is, except for the top,
+// which rewrites the file with the first memo still first.
 ReorderDecision DecideReorder(int currentRow, int rowCount, int target);
 
 }  // namespace memo_list

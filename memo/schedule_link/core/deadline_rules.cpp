@@ -17,6 +17,17 @@ QString ComposeDeadlineText(const QString& date, const QString& hour, const QStr
     return date + u' ' + h + u':' + m;
 }
 
+bool IsValidDeadlineText(QStringView text) {
+    return twodigit::ParseStampText(text).has_value();
+}
+
+QString InvalidDeadlineMessage() {
+    return QStringLiteral(
+        "締め切り日時が正しくありません。\n"
+        "日付は「97/05/20」のように年/月/日を２けたずつ、"
+        "時刻は時（00～23）と分（00～59）を２けたで入れてください。");
+}
+
 int LeadingNumber(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;

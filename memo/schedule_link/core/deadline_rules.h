@@ -13,6 +13,14 @@ namespace deadline {
 // as "00" (so a deadline without time reads "… 00:00").
 QString ComposeDeadlineText(const QString& date, const QString& hour, const QString& minute);
 
+// A deadline the memo's header line can hold as its stamp: "yy/mm/dd hh:nn"
+// with a day that exists, an hour 00-23 and a minute 00-59. Anything else
+// ("5-20 00:00", an empty date) would make a line that no longer reads as
+// a header, hiding the memo in the one before it.
+bool IsValidDeadlineText(QStringView text);
+// What the dialog says when the boxes make no such deadline.
+QString InvalidDeadlineMessage();
+
 // The number a box holds, read the forgiving way: leading blanks, a sign and
 // the digits that follow; a text that does not start with a number is 0.
 int LeadingNumber(QStringView text);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "memo/store/copy_rule.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 
@@ -23,6 +24,15 @@ FileError MoveMemoFileToUndoCopy(const QString& memoFile, bool* moved) {
     if (moved) *moved = false;
     if (!QFileInfo::exists(memoFile)) return {};
     const QString copy = memo::UndoCopyName(memoFile);
+    // Without an undo copy of its own the deletion could not be taken back:
+    // the name is the file itself or a file the user has open.
+    if (!memo::MayTouchCopy(memoFile, copy)) {
+        return FileError::Of(
+            memoFile, FileStep::Abandoned,
+            QStringLiteral("元に戻すための控え「%1」を作れません"
+                           "（このファイルか、開いているほかのファイルの名前です）")
+                .arg(QFileInfo(copy).fileName()));
+    }
     // rename() replaces an older copy in one step, so there is never a
     // moment without either file.
     if (std::rename(QFile::encodeName(memoFile).constData(), QFile::encodeName(copy).constData()) !=

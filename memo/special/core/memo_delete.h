@@ -21,7 +21,8 @@ DeleteResult DeleteMemoRecord(const QString& memoFile, const QString& title, con
 
 // Moves a memo file to its undo copy (an older copy is replaced), so that
 // undo can rename it back. A missing file is no error and moves nothing;
-// *moved tells whether a file was moved.
+// *moved tells whether a file was moved. A file whose undo copy name may not
+// be touched (MayTouchCopy) is refused and stays.
 FileError MoveMemoFileToUndoCopy(const QString& memoFile, bool* moved = nullptr);
 
 }  // namespace special

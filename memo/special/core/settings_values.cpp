@@ -1,5 +1,6 @@
 #include "memo/special/core/settings_values.h"
 
+#include "common/codepage.h"
 #include "memo/settings/kanvo_settings.h"
 
 namespace special {
@@ -36,6 +37,11 @@ void StoreSettingsValues(const SettingsDialogValues& values, memo::KanvoSettings
     settings.dialPrefix = values.pulseDial ? QStringLiteral("ATDP") : QStringLiteral("ATDT");
     settings.commSettings = values.port + u':' + values.speed;
     settings.scheduleCheck = values.scheduleCheck;
+}
+
+QString UnstorableCharacters(const SettingsDialogValues& values) {
+    return cp932::Unencodable(values.editorProgram + values.soundProgram + values.port +
+                              values.speed);
 }
 
 }  // namespace special

@@ -32,4 +32,8 @@ SettingsDialogValues ShownSettingsValues(const memo::KanvoSettings& settings);
 // (port + ":" + speed, as typed), ScheduleCheck. Nothing is checked.
 void StoreSettingsValues(const SettingsDialogValues& values, memo::KanvoSettings& settings);
 
+// The characters of the dialog's texts that the settings file (code page
+// 932) cannot hold, each once; empty when all can be stored.
+QString UnstorableCharacters(const SettingsDialogValues& values);
+
 }  // namespace special

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,6 +81,139 @@ TEST_F(LauncherTest, ResolveProgram) {
     EXPECT_TRUE(QFileInfo(sh).isAbsolute() && QFileInfo(sh).isExecutable()) << sh.toStdString();
     EXPECT_EQ(ResolveProgram("SH.EXE"), sh);  // a Windows name finds the program here
     EXPECT_EQ(ResolveProgram("無いプログラム.exe"), "無いプログラム.exe");
+}
+
+TEST_F(LauncherTest, TheSiblingScheduleProgramIsFoundInAnyCase) {
+    QFile hozu(exe_ + "/Hozu");
+    ASSERT_TRUE(hozu.open(QIODevice::WriteOnly));
+    hozu.close();
+    EXPECT_EQ(ResolveProgram("HOZU.EXE"), exe_ + "/Hozu");
+}
+
+TEST(Launcher, QuotedProgramComesBackWhole) {
+    for (const char* path : {"/usr/bin/gedit", "/home/u/my tools/Edit Me", "/opt/a\tb",
+                             "/opt/say \"hi\"", "/opt/\"quoted\"", "メモ 帳"}) {
+        const QString program = QString::fromUtf8(path);
+        EXPECT_EQ(SplitCommandLine(QuoteProgram(program) + " -n \"a b\""),
+                  (QStringList{program, "-n", "a b"}))
+            << path;
+    }
+    EXPECT_EQ(QuoteProgram("/usr/bin/gedit"), "/usr/bin/gedit");  // as before, when it can
+}
+
+TEST(Launcher, NamesWindowsProgram) {
+    const struct {
+        const char* program;
+        bool notepad;
+    } cases[] = {
+        {"Notepad.exe", true},
+        {"NOTEPAD.EXE", true},
+        {"notepad", true},
+        {"C:\\WINDOWS\\NOTEPAD.EXE", true},
+        {"/usr/bin/notepad", true},
+        {"notepad.com", false},
+        {"notepad++", false},
+        {"Notepad.exe.sh", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesWindowsProgram(c.program, u"NOTEPAD.EXE"), c.notepad) << c.program;
+}
+
+// Programs named as a Windows user would: any case in every folder and in
+// the name, "~" for the home folder, bare names on PATH.
+class FindProgramTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        home_ = dir_.filePath("home");
+        previousHome_ = qgetenv("HOME");
+        previousPath_ = qgetenv("PATH");
+        qputenv("HOME", QFile::encodeName(home_));
+        qputenv("PATH", QFile::encodeName(dir_.filePath("path")) + ":" + previousPath_);
+        for (const char* program : {"home/bin/MyEdit", "home/my tools/Edit Me", "home/case/prog1",
+                                    "home/Case/prog2", "path/MyRec", "path/winprog"}) {
+            MakeFile(program, true);
+        }
+        MakeFile("path/notes.txt", false);
+        MakeFile("home/bin/plain", false);
+    }
+    void TearDown() override {
+        qputenv("HOME", previousHome_);
+        qputenv("PATH", previousPath_);
+        LauncherTest::TearDown();
+    }
+    void MakeFile(const char* name, bool executable) {
+        const QString path = dir_.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    QString home_;
+    QByteArray previousHome_, previousPath_;
+};
+
+TEST_F(FindProgramTest, FindsEachFolderAndTheNameWithoutRegardToCase) {
+    const struct {
+        QString program;
+        QString found;  // "@" is the test folder; empty: not found
+    } cases[] = {
+        {"~/bin/MyEdit", "@/home/bin/MyEdit"},
+        {"~/BIN/MYEDIT", "@/home/bin/MyEdit"},
+        {dir_.path().toUpper() + "/HOME/BIN/MYEDIT", "@/home/bin/MyEdit"},
+        {"~/MY TOOLS/EDIT ME", "@/home/my tools/Edit Me"},
+        {"~/./BIN/../BIN/MYEDIT", "@/home/bin/../bin/MyEdit"},
+        // Two folders that differ only in case: the one holding the program.
+        {"~/CASE/PROG1", "@/home/case/prog1"},
+        {"~/CASE/PROG2", "@/home/Case/prog2"},
+        {"MYREC", "@/path/MyRec"},
+        {"myrec.exe", "@/path/MyRec"},
+        {"WINPROG.EXE", "@/path/winprog"},
+        {"~/BIN/PLAIN", ""},  // not executable
+        {"NOTES.TXT", ""},
+        {"~/BIN", ""},  // a folder
+        {"~/BIN/", ""},
+        {"~/BIN/MYEDIT/", ""},
+        {"~/NOPE/MYEDIT", ""},
+        {"NO-SUCH-PROGRAM", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString(c.found).replace("@", dir_.path());
+        EXPECT_EQ(FindProgram(c.program), expected) << c.program.toStdString();
+    }
+    // A relative path starts in the working folder.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(home_);
+    EXPECT_EQ(FindProgram("BIN/MYEDIT"), home_ + "/bin/MyEdit");
+    QDir::setCurrent(before);
+}
+
+TEST_F(FindProgramTest, FindCommandTakesQuotedAndUnquotedPathsWithBlanks) {
+    const struct {
+        const char* line;
+        const char* program;
+        const char* found;
+        QStringList arguments;
+    } cases[] = {
+        {"\"~/MY TOOLS/EDIT ME\" -n", "~/MY TOOLS/EDIT ME", "@/home/my tools/Edit Me", {"-n"}},
+        // Written by older versions without quotes: the words are joined.
+        {"~/MY TOOLS/EDIT ME -n", "~/MY TOOLS/EDIT ME", "@/home/my tools/Edit Me", {"-n"}},
+        {"~/my tools/nothing -n", "~/my", "", {"tools/nothing", "-n"}},
+        // Quotes say where the program ends; nothing is joined to them.
+        {"\"~/my\" tools/Edit Me", "~/my", "", {"tools/Edit", "Me"}},
+        {"MYREC --quiet", "MYREC", "@/path/MyRec", {"--quiet"}},
+        {"", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        const ProgramCommand command = FindCommand(QString::fromUtf8(c.line));
+        EXPECT_EQ(command.program, QString::fromUtf8(c.program)) << c.line;
+        EXPECT_EQ(command.found, QString::fromUtf8(c.found).replace("@", dir_.path())) << c.line;
+        EXPECT_EQ(command.arguments, c.arguments) << c.line;
+    }
 }
 
 TEST_F(LauncherTest, StartsTheStandInWithProgramAndArguments) {

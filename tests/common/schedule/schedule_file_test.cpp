@@ -1,12 +1,20 @@
 #include "common/schedule/schedule_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/line_reader.h"
+#include "common/regular_file.h"
 #include "common/schedule/schedule_lock.h"
 #include "tests/common/schedule/schedule_fixture.h"
 
@@ -219,6 +227,115 @@ TEST_F(ScheduleFileTest, AppendDuringARewriteIsKept) {
     ASSERT_TRUE(error.Ok()) << error.ToString().toStdString();
     ASSERT_TRUE(appendError.Ok()) << appendError.ToString().toStdString();
     EXPECT_EQ(Bytes(), Encoded({"97/05/01 a", u"97/05/20 締め切り ▼"_s, "body"}));
+}
+
+// HOZU.DAT that is a pipe or a device is refused by every reader and
+// writer, with the reason, and never blocks or reads without end.
+TEST_F(ScheduleFileTest, PipeOrDeviceAsScheduleFileIsRefused) {
+    struct Case {
+        const char* name;
+        bool fifo;  // else a link to /dev/zero
+    } cases[] = {{"FIFO", true}, {"link to /dev/zero", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path_);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link("/dev/zero", path_));
+        }
+        // Should an opening wait on the FIFO after all, a writer lets it
+        // go after a while, so the test fails instead of hanging.
+        std::atomic<bool> done = false;
+        std::thread rescue([&] {
+            QDeadlineTimer limit(5000);
+            while (!done && !limit.hasExpired()) std::this_thread::yield();
+            if (done || !c.fifo) return;
+            const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const ScheduleLines read = ReadScheduleLines(path_);
+        const FileError appended = AppendScheduleLines(path_, {"97/05/10 a"});
+        const FileError rewritten = KeepEverything(path_);
+        const FileError ensured = EnsureScheduleFile(path_);
+        done = true;
+        rescue.join();
+        EXPECT_EQ(read.error.step, FileStep::Read);
+        EXPECT_EQ(read.error.detail, SystemErrorText(regular_file::kNotRegular));
+        EXPECT_EQ(read.size(), 0);
+        EXPECT_FALSE(appended.Ok());
+        EXPECT_EQ(appended.detail, SystemErrorText(regular_file::kNotRegular));
+        EXPECT_FALSE(rewritten.Ok());
+        EXPECT_TRUE(ensured.Ok());  // it is there; the readers say what it is
+        EXPECT_FALSE(QFileInfo(path_).isFile());
+    }
+}
+
+// A rewrite that runs longer than the stale time keeps its lock: an
+// appender waiting meanwhile does not take it over and lose its line. The
+// lock file is renewed as the lines go out, so it does not look stale
+// where the system's own file locks do not hold (network folders).
+TEST_F(ScheduleFileTest, LongRewriteKeepsItsLock) {
+    ScheduleLock::SetStaleTimeForTesting(400);
+    WriteBytes(path_, "97/05/01 a\r\n97/05/02 b\r\n97/05/03 c\r\n");
+    bool takenOver = true;
+    const auto lockTime = [&] {
+        return QFileInfo(ScheduleLock::LockPathFor(path_)).lastModified();
+    };
+    QDateTime taken;
+    QDateTime renewed;
+    const FileError error =
+        RewriteScheduleFile(path_, [&](const ScheduleLines& current, ScheduleWriter& out) {
+            taken = lockTime();
+            // Each line takes a while: the whole pass outlasts the stale time.
+            for (qsizetype i = 0; i < current.size(); ++i) {
+                if (!out.PutStored(current, i)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            renewed = lockTime();
+            ScheduleLock appender(path_, 0);
+            takenOver = appender.Acquired();
+            return true;
+        });
+    ScheduleLock::SetStaleTimeForTesting(0);
+    EXPECT_TRUE(error.Ok()) << error.ToString().toStdString();
+    EXPECT_FALSE(takenOver);
+    EXPECT_GE(taken.msecsTo(renewed), 300);
+}
+
+// An append that cannot take the lock writes nothing and says why.
+TEST_F(ScheduleFileTest, AppendWithoutTheLockIsRefused) {
+    WriteBytes(path_, "05 rent\r\n");
+    struct Case {
+        const char* name;
+        std::function<bool()> block;  // false: cannot be shown with these rights
+        std::function<void()> unblock;
+    };
+    const QString lockPath = ScheduleLock::LockPathFor(path_);
+    const Case cases[] = {
+        {"the lock's name is taken by a folder", [&] { return QDir().mkdir(lockPath); },
+         [&] { QDir().rmdir(lockPath); }},
+        {"the folder takes no new file",
+         [&] {
+             QFile(Folder()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             // Rights that ignore modes (root) create the lock anyway.
+             return !QFileInfo(Folder()).isWritable() &&
+                    ::access(QFile::encodeName(Folder()).constData(), W_OK) != 0;
+         },
+         [&] {
+             QFile(Folder()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool shown = c.block();
+        const FileError error = shown ? AppendScheduleLines(path_, {"97/05/10 a"}) : FileError{};
+        c.unblock();
+        if (!shown) continue;
+        EXPECT_EQ(error.step, FileStep::Lock);
+        EXPECT_EQ(Bytes(), "05 rent\r\n");
+    }
 }
 
 TEST_F(ScheduleFileTest, LockIsExclusiveUntilReleased) {

@@ -318,6 +318,38 @@ private slots:
         QCOMPARE(ReadBytes(installed), shipped);
     }
 
+    // The channel is claimed before anything of the start-up can show a
+    // message: a second start while the first still shows one (today's
+    // schedule) hands its file to the first and ends, instead of running as
+    // a second program on the same folder.
+    void SecondStartDuringAStartUpMessageGoesToTheFirst() {
+        QVERIFY(WriteBytes(memoPath_, kMemoFile));
+        const QString other = memoDir_ + QStringLiteral("/別 の メモ.KVN");
+        QVERIFY(WriteBytes(other, kMemoFile));
+        QVERIFY(WriteBytes(home_->filePath(QStringLiteral("HOZU.DAT")),
+                           cp932::Encode(u"97/05/10 定例会議\r\n")));
+        kanvo_.setProcessEnvironment(ChildEnvironment());
+        kanvo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kanvo_.setWorkingDirectory(home_->path());
+        kanvo_.start(QStringLiteral(KANVO_EXE), {memoPath_});
+        QVERIFY(kanvo_.waitForStarted(10000));
+        QVERIFY2(WaitUntilListening(kanvo_, QStringLiteral("Kanvo")),
+                 "no channel while the start-up message is open");
+
+        QProcess second;
+        second.setProcessEnvironment(ChildEnvironment());
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.setWorkingDirectory(memoDir_);
+        second.start(QStringLiteral(KANVO_EXE), {other});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(kanvo_.state(), QProcess::Running);
+        // Nobody answers the first one's message box here.
+        kanvo_.kill();
+        QVERIFY(kanvo_.waitForFinished(10000));
+    }
+
 private:
     // The targets scripts/run-kanvo builds ("--target kanvo hozu").
     static QStringList RunKanvoTargets() {
@@ -360,9 +392,12 @@ private:
         kanvo_.setWorkingDirectory(home_->path());
         kanvo_.start(QStringLiteral(KANVO_EXE), arguments);
         QVERIFY(kanvo_.waitForStarted(10000));
-        // The window channel opens once the start-up sequence has run.
-        QVERIFY2(WaitUntilListening(kanvo_, QStringLiteral("Kanvo")),
-                 "kanvo did not come up (a start-up message box would hold it)");
+        QVERIFY2(WaitUntilListening(kanvo_, QStringLiteral("Kanvo")), "kanvo did not come up");
+        // The channel opens before the start-up sequence runs; a request is
+        // answered once its events are served, after the sequence (no
+        // message box here).
+        QVERIFY2(OpenFileInWindow(QStringLiteral("Kanvo"), QString(), 30000),
+                 "kanvo did not finish its start-up");
     }
 
     void CloseKanvo() {

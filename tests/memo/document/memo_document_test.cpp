@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
+#include "memo/store/copy_rule.h"
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_store.h"
 #include "tests/memo/store/memo_test_files.h"
@@ -112,11 +114,71 @@ TEST_F(MemoDocumentTest, AFileWhoseNameIsACopyNameIsNeverDeletedAsACopy) {
         doc.SetOpenFiles(c.tabs);
         doc.MakeCurrent(a_, Entry::Startup);
         doc.MakeCurrent(c.open, c.entry);
-        EXPECT_EQ(ReadBytes(c.open), c.open == kvn   ? "kvn"
-                                     : c.open == bak ? "recover me"
-                                                     : "and me");
-        for (const QString& tab : c.tabs) EXPECT_TRUE(QFileInfo::exists(tab));
+        EXPECT_EQ(ReadBytes(kvn), "kvn");
+        // Opening one recovery copy leaves the other one, too.
+        EXPECT_EQ(ReadBytes(bak), "recover me");
+        EXPECT_EQ(ReadBytes(undo), "and me");
+        doc.DeleteSessionCopies();
+        EXPECT_EQ(ReadBytes(bak), "recover me");
+        EXPECT_EQ(ReadBytes(undo), "and me");
     }
+}
+
+// The one rule every copy name goes through: whose file a name may be.
+TEST_F(MemoDocumentTest, ACopyNameIsTakenOnlyWhenNobodyWorksInIt) {
+    const QString kvn = folder_ + QStringLiteral("/KANVO.KVN");
+    const QString bak = folder_ + QStringLiteral("/KANVO.BAK");
+    const QString undo = folder_ + QStringLiteral("/KANVO.$_$");
+    struct Case {
+        const char* name;
+        QString current;
+        QStringList tabs;
+        QString savingAs;
+        QString memoFile;
+        QString copy;
+        bool may;
+    } const cases[] = {
+        {"an ordinary copy", kvn, {a_}, {}, kvn, undo, true},
+        {"the current file itself", undo, {}, {}, undo, undo, false},
+        {"a file named like a copy keeps none", undo, {}, {}, undo, bak, false},
+        {"another tab's file", kvn, {undo}, {}, kvn, undo, false},
+        {"the target of the running Save As", kvn, {}, bak, kvn, bak, false},
+        {"the current file as another file's copy", bak, {}, {}, kvn, bak, false},
+        {"the same name in another case",
+         kvn,
+         {folder_ + QStringLiteral("/kanvo.bak")},
+         {},
+         kvn,
+         bak,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoDocument doc;
+        doc.SetOpenFiles(c.tabs);
+        doc.MakeCurrent(c.current, Entry::Open);
+        std::optional<MemoDocument::SavingAs> saving;
+        if (!c.savingAs.isEmpty()) saving.emplace(doc, c.savingAs);
+        EXPECT_EQ(doc.MayTouchCopy(c.memoFile, c.copy), c.may);
+        // The store asks the same question of the document.
+        EXPECT_EQ(memo::MayTouchCopy(c.memoFile, c.copy), c.may);
+    }
+    // Once the save is over its target is no longer guarded.
+    MemoDocument doc;
+    doc.MakeCurrent(kvn, Entry::Open);
+    { const MemoDocument::SavingAs saving(doc, bak); }
+    EXPECT_TRUE(doc.MayTouchCopy(kvn, bak));
+}
+
+TEST_F(MemoDocumentTest, SaveAsTargetsThatAreTheCurrentFilesCopyNames) {
+    const QString kvn = folder_ + QStringLiteral("/KANVO.KVN");
+    MemoDocument doc;
+    doc.MakeCurrent(kvn, Entry::Startup);
+    EXPECT_TRUE(doc.IsCopyNameOfCurrent(folder_ + QStringLiteral("/KANVO.BAK")));
+    EXPECT_TRUE(doc.IsCopyNameOfCurrent(folder_ + QStringLiteral("/kanvo.$_$")));
+    EXPECT_FALSE(doc.IsCopyNameOfCurrent(kvn));  // saving onto itself is no copy
+    EXPECT_FALSE(doc.IsCopyNameOfCurrent(folder_ + QStringLiteral("/NEW.KVN")));
+    EXPECT_FALSE(doc.IsCopyNameOfCurrent(folder_ + QStringLiteral("/sub/KANVO.BAK")));
 }
 
 TEST_F(MemoDocumentTest, HelpInAndOutTwiceKeepsTheUsersFileAndItsUndo) {
@@ -215,6 +277,25 @@ TEST_F(MemoDocumentTest, AWholeFileDeletionIsUndoneByRenamingItsCopyBack) {
     EXPECT_EQ(doc.Path(), a_);
     EXPECT_EQ(ReadBytes(a_), original);
     EXPECT_EQ(doc.Undo(), UndoState::None);
+}
+
+// The undone deletion brings the file back into the session it left: its
+// initial copy stays, and reverting goes back to it.
+TEST_F(MemoDocumentTest, AWholeFileDeletionUndoneCanStillBeReverted) {
+    MemoDocument doc;
+    doc.MakeCurrent(a_, Entry::Startup);
+    const QByteArray original = ReadBytes(a_);
+    Change(doc, QStringLiteral("一"));
+    // The deletion moves the file over its undo copy.
+    ASSERT_TRUE(QFile::remove(memo::UndoCopyName(a_)));
+    ASSERT_TRUE(QFile::rename(a_, memo::UndoCopyName(a_)));
+    doc.NoteFileDeleted(MemoDocument::DefaultFileIn(folder_));
+    ASSERT_TRUE(doc.UndoLastChange().fileRestored);
+    EXPECT_TRUE(doc.HasInitialCopy());
+    EXPECT_NE(ReadBytes(a_), original);
+    ASSERT_TRUE(doc.RevertToInitial().Ok());
+    EXPECT_EQ(ReadBytes(a_), original);
+    EXPECT_TRUE(HasNoCopies(a_));
 }
 
 TEST_F(MemoDocumentTest, UndoOfADeletionNeverReplacesAFileMadeSince) {

@@ -1,17 +1,27 @@
 #include "memo/hyper/hyper_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "common/codepage.h"
 #include "common/platform/ui/control_name.h"
@@ -27,6 +37,20 @@
 #include "tests/support/pdf_pages.h"
 #include "tests/support/screens.h"
 #include "tests/support/wmf_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KANVO_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KANVO_TEST_ASAN 1
+#endif
+#endif
+#ifdef KANVO_TEST_ASAN
+// From the sanitizer runtime (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -57,6 +81,16 @@ QByteArray Bitmap(QColor colour, QSize size = QSize(4, 4)) {
 }
 
 using pdf_pages::Run;
+
+// Bytes the heap holds now.
+size_t HeapInUse() {
+#ifdef KANVO_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 // The bounding box of the page pixels of one colour (within a small tolerance).
 QRect ColourBox(const QImage& page, QRgb colour) {
@@ -322,24 +356,32 @@ private slots:
         QTest::addColumn<QList<int>>("frames");  // files made, numbered
         QTest::addColumn<QList<int>>("shown");
         QTest::addColumn<bool>("natural");
+        QTest::addColumn<QString>("folder");  // where the frames are, under the program folder
         QTest::newRow("five frames, the fifth registered")
             << u"<MOV> 0, 0, 600, 600,f5.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
-            << QList<int>{1, 2, 3, 4, 5, 1, 2} << false;
+            << QList<int>{1, 2, 3, 4, 5, 1, 2} << false << QString();
         QTest::newRow("the third registered")
             << u"<MOV> 0, 0, 600, 600,f3.bmp, 20"_qs << QList<int>{1, 2, 3, 4, 5}
-            << QList<int>{1, 2, 3, 1, 2} << false;
+            << QList<int>{1, 2, 3, 1, 2} << false << QString();
         QTest::newRow("frame 0 starts the loop, natural size")
             << u"<MOV> 0, 0, 1, 1,f2.bmp, 20"_qs << QList<int>{0, 1, 2} << QList<int>{0, 1, 2, 0}
-            << true;
+            << true << QString();
+        // Only the file name is numbered, not the folders on the way.
+        QTest::newRow("frames in a folder whose name holds a dot")
+            << u"<MOV> 0, 0, 600, 600,v1.2\\f3.bmp, 20"_qs << QList<int>{1, 2, 3}
+            << QList<int>{1, 2, 3, 1} << false << u"v1.2"_qs;
     }
     void AnimationsCycleOnTheirTimer() {
         QFETCH(QString, item);
         QFETCH(QList<int>, frames);
         QFETCH(QList<int>, shown);
         QFETCH(bool, natural);
+        QFETCH(QString, folder);
         const auto colour = [](int frame) { return QColor(40 * frame, 255 - 40 * frame, 7); };
+        if (!folder.isEmpty()) QDir(kanvo_->Dir()).mkpath(folder);
         for (int frame : frames) {
-            kanvo_->Write(QStringLiteral("f%1.bmp").arg(frame), Bitmap(colour(frame)));
+            const QString name = QStringLiteral("f%1.bmp").arg(frame);
+            kanvo_->Write(folder.isEmpty() ? name : folder + u'/' + name, Bitmap(colour(frame)));
         }
         kanvo_->Write("KANVO.KVN",
                       MemoFile({{u"★動く"_qs, u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs + item}}));
@@ -396,6 +438,34 @@ private slots:
         QVERIFY(Child<QLabel>("Image1(4)")->pixmap().isNull());
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
         QCOMPARE(kanvo_->Read("KANVO.KVN"), file);
+    }
+
+    // A record naming a pipe or a device as its picture never blocks the
+    // window or reads without end: only regular files are opened.
+    void PicturesNamingAPipeOrADeviceAreTold() {
+        QVERIFY(::mkfifo(QFile::encodeName(kanvo_->Path("fifo.bmp")).constData(), 0600) == 0);
+        QVERIFY(QFile::link("/dev/zero", kanvo_->Path("zero.wmf")));
+        const QByteArray file = MemoFile({{u"★管"_qs,
+                                           u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                           "<PIC> 0, 0, 600, 600,fifo.bmp\n"
+                                           "<PIC> 0, 900, 600, 600,zero.wmf\n"_qs}});
+        kanvo_->Write("KANVO.KVN", file);
+        Start();
+        // Should the open wait on the FIFO after all, a writer lets it go.
+        std::atomic<bool> done = false;
+        std::thread rescue([&] {
+            QDeadlineTimer limit(5000);
+            while (!done && !limit.hasExpired()) std::this_thread::yield();
+            if (done) return;
+            const int fd = ::open(QFile::encodeName(kanvo_->Path("fifo.bmp")).constData(),
+                                  O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        DoubleClickRow(0);
+        done = true;
+        rescue.join();
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の画像を読み込めませんでした。\nfifo.bmp\nzero.wmf"_qs});
     }
 
     // Metafiles are drawn at their natural size (two inches by one here, at
@@ -712,7 +782,8 @@ private slots:
         DialogChild<QLineEdit>("Text1")->setText(u"a"_qs);
         DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"x<y"_qs);
         QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
-        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{hyper::kBracketInLinkMessage.toString()});
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"リンクの文字列に「<」「>」は使えません。"_qs});
         QVERIFY(Form()->Dialog()->isVisible());
         QCOMPARE(Form()->MarkerCount(), 0);
         // Cancel stores nothing.
@@ -1070,6 +1141,298 @@ private slots:
             }
         }
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
+    }
+
+    // Edits in the main window's boxes that are not stored yet, and every
+    // hyper memo action that could put other text there: each one either
+    // asks first (answered Cancel, so the edits stay) or leaves the typed
+    // text where it is.
+    void UnsavedEditsAreAskedAboutOrKept() {
+        const QString hyperBody =
+            u"目次\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+            "<POP> 0, 0,ＭＳ 明朝, 12,0,次へ\n+1\n"
+            "<PIC> 600, 0, 600, 600,pic.bmp\n+1\n"_qs;
+        const QByteArray file = MemoFile(
+            {{u"★目次"_qs, hyperBody}, {u"木"_qs, u"親\n　子"_qs}, {u"次"_qs, u"三行"_qs}});
+        const QString typed = u"打った\n二行目"_qs;
+        // Shows what the case starts from and types the edits; the action follows.
+        const auto showHyper = [this] { DoubleClickRow(0); };
+        const auto showHelp = [this] {
+            kanvo_->Write("KanvoHLP.KVN", MemoFile({{u"★使い方"_qs,
+                                                     u"説明\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                                     "<POP> 0, 0,ＭＳ 明朝, 12,0,戻る\n+0"_qs}}));
+            kanvo_->Window()->findChild<QAction*>(QStringLiteral("mnHELP"))->trigger();
+        };
+        const auto foldThenNew = [this] {
+            kanvo_->SelectRow(1);
+            kanvo_->Memos().toolbar->ToolbarAction(9);
+            kanvo_->Window()->ClearMemo();
+        };
+        const auto click = [this](const char* control) {
+            return [this, control] { QTest::mouseClick(Child<QWidget>(control), Qt::LeftButton); };
+        };
+        const auto outline = [this](bool right) {
+            return [this, right] { hyper_->OutlineStepAction(right); };
+        };
+        const auto hyperImage = [this] { kanvo_->Memos().toolbar->ToolbarAction(2); };
+        struct Typing {
+            const char* name;
+            QString title;  // empty: the title shown is kept
+            bool intoView;  // typed after a view of the outline memo is on show
+        };
+        const Typing typings[] = {
+            {"title and body", u"打った題"_qs, false},
+            {"body only", QString(), false},
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> before;
+            std::function<void()> action;
+            // Kept means the body box holds exactly what was typed, unless
+            // the action only adds to it (a conversion appends its record).
+            bool addsToBody = false;
+        };
+        const Case cases[] = {
+            {"a marker's jump link while viewing", showHyper, click("Label2(0)")},
+            {"a picture's jump link while viewing", showHyper, click("Image1(0)")},
+            {"a close link leaving help", showHelp, click("Label2(0)")},
+            {"a picture with a jump link in the new-memo editor",
+             [this] {
+                 kanvo_->SelectRow(1);  // its "+1" leads to row 2
+                 kanvo_->Window()->show();
+                 kanvo_->Memos().toolbar->ToolbarAction(2);
+                 kanvo_->Prompts().File(kanvo_->Path("pic.bmp"));
+                 QTest::mouseClick(Child<QPushButton>("Command4"), Qt::LeftButton);
+                 DragAndDrop(Child<QLabel>("Image1(0)"), QPoint(0, 0), QPoint(600, 600));
+                 DialogChild<QPlainTextEdit>("Text2")->setPlainText(u"+1"_qs);
+                 QTest::mouseClick(DialogChild<QPushButton>("Command1"), Qt::LeftButton);
+             },
+             click("Image1(0)")},
+            {"outline left on the typed body", [this] { kanvo_->SelectRow(1); }, outline(false)},
+            {"outline right after a fold and 新規", foldThenNew, outline(true)},
+            {"outline left after a fold and 新規", foldThenNew, outline(false)},
+            {"hyper image after a fold and 新規", foldThenNew, hyperImage},
+            {"outline right over typing into a view",
+             [this] {
+                 kanvo_->SelectRow(1);
+                 hyper_->OutlineStepAction(false);
+             },
+             outline(true)},
+            {"outline left over typing into a view",
+             [this] {
+                 kanvo_->SelectRow(1);
+                 hyper_->OutlineStepAction(false);
+             },
+             outline(false)},
+            {"hyper image over typing into a view",
+             [this] {
+                 kanvo_->SelectRow(1);
+                 hyper_->OutlineStepAction(false);
+             },
+             hyperImage, true},
+        };
+        // No real drag loop here: a press on a new memo's item is a drag.
+        HyperWindow::SetDragStarterForTesting(
+            [](QWidget*, std::unique_ptr<QMimeData>, const QPixmap&, QPoint) {});
+        for (const Typing& typing : typings) {
+            for (const Case& c : cases) {
+                const QString name = QLatin1String(c.name) + u" / "_qs + QLatin1String(typing.name);
+                cleanup();
+                init();
+                kanvo_->Write("KANVO.KVN", file);
+                kanvo_->Write("pic.bmp", Bitmap(Qt::green));
+                Start();
+                c.before();
+                const QString title = typing.title.isEmpty()
+                                          ? kanvo_->Window()->TitleBox()->toPlainText()
+                                          : typing.title;
+                kanvo_->Type(title, typed);
+                kanvo_->Prompts().Clear();
+                kanvo_->Prompts().Answer(PromptAnswer::Cancel);
+
+                c.action();
+
+                bool asked = false;
+                for (const PromptRecord& record : kanvo_->Prompts().Records()) {
+                    asked |= record.buttons == PromptButtons::YesNoCancel;
+                }
+                const QString body = kanvo_->Window()->BodyBox()->toPlainText();
+                const bool kept = (c.addsToBody ? body.startsWith(typed) : body == typed) &&
+                                  kanvo_->Window()->TitleBox()->toPlainText().startsWith(
+                                      c.addsToBody ? u"★"_qs + title : title);
+                QVERIFY2(asked || kept, qPrintable(name + u": the body box holds "_qs + body));
+            }
+        }
+        HyperWindow::SetDragStarterForTesting({});
+    }
+
+    // The item dialog works on its window's items: closed with the window
+    // (中止), it can no longer append to the memo shown next.
+    void ItemDialogGoesWithItsWindow() {
+        kanvo_->Write("KANVO.KVN",
+                      MemoFile({{u"★追記"_qs, u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs},
+                                {u"別"_qs, u"別の本文"_qs}}));
+        Start();
+        DoubleClickRow(0);
+        kanvo_->Prompts().Input(u"足す"_qs);
+        QTest::mouseClick(Child<QPushButton>("Command5"), Qt::LeftButton);
+        DragAndDrop(Child<QLabel>("Label2(0)"), QPoint(0, 0), QPoint(600, 450));
+        ItemDialog* dialog = Form()->Dialog();
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(Child<QPushButton>("Command2"), Qt::LeftButton);
+        QVERIFY(!Form()->isVisible());
+        QVERIFY(!dialog->isVisible());
+
+        kanvo_->SelectRow(1);
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
+    }
+
+    // Toolbar image 2 says why it makes nothing, or what the memo made
+    // cannot show.
+    void HyperImageRefusesOrTells_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("fold");  // toolbar 9 first: the conversion
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("made");  // a window or a converted body
+        QTest::newRow("a body that holds a record already")
+            << u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs << false
+            << u"本文にはすでにハイパーメモの記録（<LNK> の行から後）があります。\n"
+               "記録を二つ持つメモは正しく読めないため、ハイパーメモを作りません。"_qs
+            << false;
+        QTest::newRow("a folded body that holds a record already")
+            << u"親\n　子\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs << true
+            << u"本文にはすでにハイパーメモの記録（<LNK> の行から後）があります。\n"
+               "記録を二つ持つメモは正しく読めないため、ハイパーメモを作りません。"_qs
+            << false;
+        QTest::newRow("a hidden line with a bracket")
+            << u"親\n　a < b"_qs << true
+            << u"リンクの文字列に「<」「>」は使えません。\n"
+               "2行目「　a < b」がリンクの文字列になるため、ハイパーメモにできません。"_qs
+            << false;
+        QString sixteen;
+        for (int i = 1; i <= 16; ++i) sixteen += u"親%1\n　子\n"_qs.arg(i);
+        QTest::newRow("sixteen parents")
+            << sixteen << true
+            << u"16行に印を付けました。ハイパーメモに表示できる印は15個までなので、"
+               "16個目からは表示されません。"_qs
+            << true;
+    }
+    void HyperImageRefusesOrTells() {
+        QFETCH(QString, body);
+        QFETCH(bool, fold);
+        QFETCH(QString, told);
+        QFETCH(bool, made);
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"木"_qs, body}}));
+        Start();
+        kanvo_->SelectRow(0);
+        if (fold) kanvo_->Memos().toolbar->ToolbarAction(9);
+        const QString before = kanvo_->Window()->BodyBox()->toPlainText();
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList{told});
+        const bool opened = Form() && Form()->isVisible();
+        const bool converted = kanvo_->Window()->BodyBox()->toPlainText() != before;
+        QCOMPARE(opened || converted, made);
+        if (!made && fold) QCOMPARE(hyper_->Outline().level, 2);  // the view stays
+    }
+
+    // Records carried over from Windows name folders that are not here; the
+    // file is found by its name beside the memo file, then in the program
+    // folder, without regard to case.
+    void PicturePathsFromWindows() {
+        QDir(kanvo_->Dir()).mkpath(u"memos"_qs);
+        const QString memos = kanvo_->Path(u"memos"_qs);
+        const auto touch = [](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        touch(memos + u"/beside.bmp"_qs);
+        touch(memos + u"/both.bmp"_qs);
+        touch(kanvo_->Path(u"both.bmp"_qs));
+        touch(kanvo_->Path(u"Program.BMP"_qs));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(memos);
+        const struct {
+            QString file;
+            QString path;  // empty: not found
+        } cases[] = {
+            {u"C:\\絵\\BESIDE.bmp"_qs, memos + u"/beside.bmp"_qs},
+            {u"C:\\Windows\\program.bmp"_qs, kanvo_->Path(u"Program.BMP"_qs)},
+            {u"D:\\x\\BOTH.BMP"_qs, memos + u"/both.bmp"_qs},
+            {u"Beside.Bmp"_qs, memos + u"/beside.bmp"_qs},
+            {u"sub\\program.bmp"_qs, kanvo_->Path(u"Program.BMP"_qs)},
+            {memos + u"/beside.bmp"_qs, memos + u"/beside.bmp"_qs},
+            {u"C:\\絵\\none.bmp"_qs, QString()},
+        };
+        for (const auto& c : cases) {
+            const QString found = HyperPicturePath(c.file);
+            const QString expected =
+                c.path.isEmpty() ? QString() : QFileInfo(c.path).canonicalFilePath();
+            QCOMPARE(QFileInfo(found).exists() ? QFileInfo(found).canonicalFilePath() : QString(),
+                     expected);
+        }
+        QDir::setCurrent(previous);
+    }
+
+    // A record may give a slot any size; the slot paints its part of the
+    // picture without keeping a copy at its own size (60000 twips is 4000
+    // pixels a side, 64 MB for one copy).
+    void HugeSlotKeepsNoScaledCopy() {
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★大"_qs,
+                                              u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                              "<PIC> 0, 0, 60000, 60000,pic.bmp\n"_qs}}));
+        kanvo_->Write("pic.bmp", Bitmap(Qt::red));
+        Start();
+        DoubleClickRow(0);
+        QVERIFY(Form()->isVisible());
+        const size_t before = HeapInUse();
+        const QImage shown = Form()->grab().toImage();
+        const size_t after = HeapInUse();
+        QVERIFY(!shown.isNull());
+        QVERIFY2(after < before + 16 * 1024 * 1024,
+                 qPrintable(u"%1 MB more in use"_qs.arg(double(after - before) / (1 << 20))));
+        const QImage corner = Child<QLabel>("Image1(0)")->grab(QRect(0, 0, 20, 20)).toImage();
+        QCOMPARE(corner.pixelColor(10, 10), QColor(Qt::red));
+    }
+
+    // Frames are looked up once for the memo on show: a frame missing when
+    // first asked for stays missing until the memo is opened again.
+    void MissingFramesAreLookedUpOncePerMemo() {
+        const auto colour = [](int frame) { return QColor(60 * frame, 0, 255 - 60 * frame); };
+        kanvo_->Write("f1.bmp", Bitmap(colour(1)));
+        kanvo_->Write("f3.bmp", Bitmap(colour(3)));
+        kanvo_->Write("KANVO.KVN", MemoFile({{u"★動く"_qs,
+                                              u"絵\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"
+                                              "<MOV> 0, 0, 600, 600,f3.bmp, 5\n"_qs}}));
+        Start();
+        DoubleClickRow(0);
+        QTimer* timer = Child<QTimer>("Timer1(0)");
+        QLabel* slot = Child<QLabel>("Image1(0)");
+        int ticks = 0;
+        QSet<QRgb> seen;
+        connect(timer, &QTimer::timeout, slot, [&] {
+            ++ticks;
+            if (!slot->pixmap().isNull()) seen << slot->pixmap().toImage().pixel(0, 0);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
+        // Frame 2 missing: the loop goes back to frame 1 each time.
+        QCOMPARE(seen, QSet<QRgb>{colour(1).rgb()});
+        kanvo_->Write("f2.bmp", Bitmap(colour(2)));
+        const int now = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= now + 6, 5000);
+        QCOMPARE(seen, QSet<QRgb>{colour(1).rgb()});
+
+        // Opened again, the memo finds it.
+        DoubleClickRow(0);
+        QTimer* again = Child<QTimer>("Timer1(0)");
+        QLabel* slotAgain = Child<QLabel>("Image1(0)");
+        QSet<QRgb> seenAgain;
+        connect(again, &QTimer::timeout, slotAgain, [&] {
+            if (!slotAgain->pixmap().isNull())
+                seenAgain << slotAgain->pixmap().toImage().pixel(0, 0);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(seenAgain.contains(colour(2).rgb()), 5000);
     }
 
 private:

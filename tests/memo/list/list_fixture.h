@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <memory>
 
 #include "common/codepage.h"
 #include "memo/list/memo_finder.h"
@@ -49,14 +50,8 @@ public:
         bool started = false;
         grid->dragStarter = [&](int dragged) {
             started = true;
-            QMimeData mime;
-            mime.setData(QLatin1String(IndexGrid::kMemoRowMimeType), QByteArray::number(dragged));
-            const QPointF at(10, dropY);
-            QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton,
-                                  Qt::NoModifier);
-            QApplication::sendEvent(viewport, &enter);
-            QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &drop);
+            const std::unique_ptr<QMimeData> mime(grid->RowDragData(dragged));
+            DropOn(viewport, mime.get(), QPoint(10, dropY));
         };
         const QPoint start = grid->visualRect(grid->model()->index(row, 0)).center();
         Send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -64,6 +59,15 @@ public:
         Send(viewport, QEvent::MouseMove, start + travel, Qt::NoButton, Qt::LeftButton);
         Send(viewport, QEvent::MouseButtonRelease, start + travel, Qt::LeftButton, Qt::NoButton);
         return started;
+    }
+    // A drag entering `target` with `mime` and dropped at `at`; whether the
+    // target took the drag when it entered.
+    static bool DropOn(QWidget* target, const QMimeData* mime, QPoint at) {
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return enter.isAccepted();
     }
     // The y (viewport pixels) of the middle of a row.
     int RowMiddle(int row) const {

@@ -2,6 +2,7 @@
 // the index, Form12 and the find commands.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include "memo/list/index_sorter.h"
 #include "memo/list/row_reorder.h"
 #include "memo/store/memo_format.h"
+#include "memo/store/memo_store.h"
+#include "memo/window/memo_file_list.h"
 #include "tests/memo/list/list_fixture.h"
 
 namespace {
@@ -156,7 +159,10 @@ private slots:
                                   << QStringLiteral("データを１つ下に移動します。") << "12435";
         QTest::newRow("to the top") << 3 << -1 << PromptAnswer::Ok
                                     << QStringLiteral("データを先頭に移動します。") << "41235";
-        QTest::newRow("row 0 to the top") << 0 << -1 << PromptAnswer::Ok << same << "12345";
+        // The file is written with it still first.
+        QTest::newRow("row 0 to the top")
+            << 0 << -1 << PromptAnswer::Ok << QStringLiteral("データを先頭に移動します。")
+            << "12345";
         QTest::newRow("last") << 1 << 5 << PromptAnswer::Ok
                               << QStringLiteral("データを最後に移動します。") << "13452";
         QTest::newRow("row 4 up to the second place")
@@ -199,7 +205,7 @@ private slots:
         for (QChar c : order) expected += records[c.digitValue() - 1];
         QCOMPARE(f_->MemoBytes(), expected);
         QCOMPARE(f_->Window()->MovingHeader(), QString());
-        if (expected == original) {
+        if (asked.buttons != PromptButtons::OkCancel || answer != PromptAnswer::Ok) {
             QCOMPARE(f_->Window()->Document().Undo(), UndoState::None);
             return;
         }
@@ -220,21 +226,31 @@ private slots:
         QCOMPARE(f_->MemoBytes(), kB + kUpperA + kA);
     }
 
+    void movedMemoTakesItsEditedBody_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no line break at the end")
+            << " edited"
+            << QByteArray("[b] 97/05/04 12:34\r\nbody b\r\n[x] not a header edited\r\n");
+        // As a register writes it: the empty last line stays.
+        QTest::newRow("line break at the end")
+            << " edited\n"
+            << QByteArray("[b] 97/05/04 12:34\r\nbody b\r\n[x] not a header edited\r\n\r\n");
+    }
     void movedMemoTakesItsEditedBody() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
         f_->WriteMemoFile(kB + kUpperA + kA);
         f_->StartList();
         f_->ClickRow(0);
-        WindowFixture::SetText(f_->Text1(),
-                               f_->Text1()->toPlainText() + QStringLiteral(" edited\n"));
+        WindowFixture::SetText(f_->Text1(), f_->Text1()->toPlainText() + typed);
         QCOMPARE(f_->Flag(), EditState::Flag::Unsaved);
         f_->Prompts().Answer(PromptAnswer::Ok);
         f_->List().reorder->DropAt(twips::FromPixels(f_->Grid2()->rowHeight(0) * 3 + 1) +
                                    f_->Grid2()->DragStartTwips().y());
         const QByteArray bytes = f_->MemoBytes();
         QVERIFY(bytes.startsWith(kUpperA + kA));
-        // The line break typed at the end adds no empty line.
-        QCOMPARE(bytes.mid((kUpperA + kA).size()),
-                 QByteArray("[b] 97/05/04 12:34\r\nbody b\r\n[x] not a header edited\r\n"));
+        QCOMPARE(bytes.mid((kUpperA + kA).size()), written);
         QCOMPARE(f_->Flag(), EditState::Flag::Nothing);
     }
 
@@ -458,11 +474,164 @@ private slots:
         QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("FindAllStatus"))
                     ->text()
                     .startsWith(QStringLiteral("中止しました。")));
+        // Closing the window stops a search too.
+        dialog->Start();
+        QTRY_VERIFY(progress->value() > 0);
+        QVERIFY(dialog->Running());
+        dialog->close();
+        QVERIFY(!dialog->Running());
+        dialog->show();
         // An empty text is refused with a message.
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))->setText(QStringLiteral("  "));
         dialog->Start();
         QVERIFY(!dialog->Running());
         QCOMPARE(f_->Prompts().Records().size(), 1);
+    }
+
+    // Four memos, newest first; the second holds the text. Between the
+    // search and the pick the file or the index changes: the memo shown is
+    // the hit's own, or the window says truly why it is not.
+    void pickedHitIsTheMemoFound_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");          // the index row picked, -1: none
+        QTest::addColumn<QString>("told");     // the start of the message, empty: none
+        QTest::addColumn<QString>("preview");  // the text below the hits
+        QTest::newRow("registered above") << "register" << 2 << QString() << QString();
+        QTest::newRow("index sorted, file not") << "sort" << 2 << QString() << QString();
+        QTest::newRow("deleted") << "delete" << -1 << QStringLiteral("このメモは検索の後に")
+                                 << QStringLiteral("（このメモはもうファイルにありません）");
+        QTest::newRow("added outside, index not reread")
+            << "outside" << -1 << QStringLiteral("メモの一覧を読んだ後に")
+            << QStringLiteral("zero 探し物");
+    }
+    void pickedHitIsTheMemoFound() {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(QString, told);
+        QFETCH(QString, preview);
+        const QByteArray m1 = ListFixture::Rec("m1", "97/05/04 10:00", {"one"});
+        const QByteArray m2 = ListFixture::Rec("m2", "97/05/03 10:00", {"two 探し物"});
+        const QByteArray m3 = ListFixture::Rec("m3", "97/05/02 10:00", {"three"});
+        const QByteArray m4 = ListFixture::Rec("m4", "97/05/01 10:00", {"four"});
+        f_->WriteMemoFile(m1 + m2 + m3 + m4);
+        MemoList& list = f_->StartList();
+        // For "outside" the watch misses the change (as when another program
+        // renames over the file), so the index stays as it was read.
+        auto* watcher = f_->Window()->findChild<QFileSystemWatcher*>();
+        QVERIFY(watcher);
+        const QSignalBlocker unwatched(watcher);
+        if (change == "outside") {
+            f_->WriteMemoFile(ListFixture::Rec("m0", "97/05/05 10:00", {"zero 探し物"}) + m1 + m2 +
+                              m3 + m4);
+        }
+        list.findAll->trigger();
+        AllFilesDialog* dialog = list.allFiles;
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("探し物"));
+        dialog->Start();
+        QTRY_VERIFY(!dialog->Running());
+        auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
+        QCOMPARE(results->topLevelItemCount(), change == "outside" ? 2 : 1);
+        if (change == "register") {
+            QVERIFY(memo::AddMemo(f_->MemoPath(), QStringLiteral("[new] 97/05/10 14:25"),
+                                  QStringLiteral("new body"))
+                        .Ok());
+            f_->Window()->LoadMemoIndex();
+        } else if (change == "sort") {
+            f_->Prompts().Answer(PromptAnswer::No);
+            f_->Action("mnOld")->trigger();
+            QCOMPARE(f_->GridTitles(), (QStringList{"m4", "m3", "m2", "m1"}));
+        } else if (change == "delete") {
+            f_->WriteMemoFile(m1 + m3 + m4);
+            f_->Window()->LoadMemoIndex();
+        }
+        f_->Prompts().Clear();
+        dialog->Pick(0);
+        const QStringList texts = f_->Prompts().Texts();
+        if (told.isEmpty()) {
+            QCOMPARE(texts, QStringList());
+        } else {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith(told), qPrintable(texts[0]));
+        }
+        if (row >= 0) {
+            QCOMPARE(f_->Grid2()->currentRow(), row);
+            QCOMPARE(f_->Text2()->toPlainText(), QStringLiteral("m2"));
+            QCOMPARE(f_->Text1()->toPlainText(), QStringLiteral("two 探し物"));
+            QCOMPARE(f_->Text1()->textCursor().selectedText(), QStringLiteral("探し物"));
+        } else {
+            auto* below = dialog->findChild<QPlainTextEdit*>(QStringLiteral("FindAllPreview"));
+            QCOMPARE(below->toPlainText(), preview);
+        }
+    }
+
+    // A hit in a file that has no tab: the message says why.
+    void pickedHitWithoutATab_data() {
+        QTest::addColumn<int>("others");     // memo files beside KANVO.KVN
+        QTest::addColumn<QString>("after");  // what happens after the search
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("more files than tabs")
+            << memo_files::kMaxFileTabs << QString() << QStringLiteral("タブは 41 個まで");
+        QTest::newRow("file made after the tabs")
+            << 0 << "make" << QStringLiteral("タブを作った後にできたファイル");
+        QTest::newRow("file deleted")
+            << 0 << "delete" << QStringLiteral("ファイルがもうありません");
+    }
+    void pickedHitWithoutATab() {
+        QFETCH(int, others);
+        QFETCH(QString, after);
+        QFETCH(QString, reason);
+        f_->WriteMemoFile(ListFixture::Rec("m1", "97/05/04 10:00", {"one"}));
+        const auto write = [this](const QString& name) {
+            QFile file(f_->Path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ListFixture::Rec("t", "97/05/01 10:00", {"探し物"}));
+        };
+        for (int i = 0; i < others; ++i)
+            write(QStringLiteral("F%1.KVN").arg(i, 2, 10, QLatin1Char('0')));
+        MemoList& list = f_->StartList();
+        const QString last =
+            after.isEmpty() ? QStringLiteral("F%1.KVN").arg(others - 1, 2, 10, QLatin1Char('0'))
+                            : QStringLiteral("ZZ.KVN");
+        if (!after.isEmpty()) write(last);
+        list.findAll->trigger();
+        AllFilesDialog* dialog = list.allFiles;
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("探し物"));
+        dialog->Start();
+        QTRY_VERIFY(!dialog->Running());
+        auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
+        const int pick = results->topLevelItemCount() - 1;
+        QCOMPARE(results->topLevelItem(pick)->text(0), last);
+        if (after == "delete") QVERIFY(QFile::remove(f_->Path(last)));
+        dialog->Pick(pick);
+        QCOMPARE(QFileInfo(f_->Window()->Document().Path()).fileName(),
+                 QStringLiteral("KANVO.KVN"));
+        const QStringList texts = f_->Prompts().Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("「%1」はタブにないため").arg(last)) &&
+                     texts[0].contains(reason),
+                 qPrintable(texts[0]));
+    }
+
+    void searchAllFilesSaysWhenHitsAreCapped() {
+        f_->WriteMemoFile(ListFixture::Rec(
+            "m1", "97/05/04 10:00",
+            QStringList(memo_list::AllFilesSearch::kMaxHits + 1, QStringLiteral("needle"))));
+        MemoList& list = f_->StartList();
+        list.findAll->trigger();
+        AllFilesDialog* dialog = list.allFiles;
+        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
+            ->setText(QStringLiteral("needle"));
+        dialog->Start();
+        QTRY_VERIFY(!dialog->Running());
+        QCOMPARE(
+            dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"))->topLevelItemCount(),
+            int(memo_list::AllFilesSearch::kMaxHits));
+        const QString status = dialog->findChild<QLabel*>(QStringLiteral("FindAllStatus"))->text();
+        QVERIFY2(status.contains(
+                     QStringLiteral("該当が 5000 件を超えたため、そこで検索を打ち切りました")),
+                 qPrintable(status));
     }
 
 private:

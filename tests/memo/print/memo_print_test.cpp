@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 #include "memo/print/hyper_page.h"
 #include "memo/print/memo_page.h"
@@ -17,6 +19,7 @@
 #include "memo/window/drawing_box.h"
 #include "tests/memo/special/kanvo_fixture.h"
 #include "tests/support/pdf_pages.h"
+#include "tests/support/screens.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ private slots:
     void hyperPictureMarginsAreLeftOutAroundPixelsInPlace();
     void previewClosedPrintsNothingAndAFailedPrintoutIsTold();
     void previewScreenshots();
+    void pdfPagesKeepUsualMargins();
 };
 
 void MemoPrintTest::textMemoPrintsTitleAndIndentedLinesInOrder() {
@@ -222,6 +226,9 @@ void MemoPrintTest::printedPartIsTheRectangleAroundPrintedPixels() {
         {"ragged rows", {".rrr..", "..rrr."}, QRect(1, 0, 4, 2), false},
         {"empty row between", {"rr", "..", "bb"}, QRect(0, 0, 2, 3), false},
         {"single pixel", {"...", ".b.", "..."}, QRect(1, 1, 1, 1), true},
+        // 't' transparent: paper, as white is.
+        {"transparent around", {"tttt", "trbt", "tttt"}, QRect(1, 1, 2, 1), true},
+        {"transparent hole", {"rtr", "rrr"}, QRect(0, 0, 3, 2), false},
     };
     const auto colour = [](char c) {
         switch (c) {
@@ -231,12 +238,16 @@ void MemoPrintTest::printedPartIsTheRectangleAroundPrintedPixels() {
                 return qRgb(0xC0, 0xC0, 0xC0);
             case 'r':
                 return qRgb(255, 0, 0);
+            case 't':
+                return qRgba(0, 0, 0, 0);
             default:
                 return qRgb(0, 0, 255);
         }
     };
     for (const auto& c : cases) {
-        QImage picture(c.rows.first().size(), c.rows.size(), QImage::Format_RGB32);
+        const bool transparent = c.rows.join(QString()).contains(u't');
+        QImage picture(c.rows.first().size(), c.rows.size(),
+                       transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 picture.setPixel(x, y, colour(c.rows[y].at(x).toLatin1()));
@@ -534,20 +545,91 @@ void MemoPrintTest::previewScreenshots() {
     const PageRenderer hyperRender = [&job](QPrinter& printer, QPainter& painter) {
         return hyper_page::DrawHyperMemo(printer, painter, job);
     };
-    for (const auto& screen : screens) {
+    // The preview's page as a renderer that draws nothing leaves it: each
+    // screen's page must differ from it, or the picture shows no memo.
+    const auto pageShot = [&](const PageRenderer& render, const char* name) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        QPrintPreviewDialog* preview = MakePrintPreview(
-            &printer, f.Window(), screen.render ? screen.render : hyperRender, nullptr);
+        QPrintPreviewDialog* preview = MakePrintPreview(&printer, f.Window(), render, nullptr);
         preview->resize(900, 700);
         preview->show();
-        QVERIFY(QTest::qWaitForWindowExposed(preview));
-        QCoreApplication::processEvents();
-        const QImage shot = preview->grab().toImage();
-        QVERIFY(shot.save(QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(screen.name) +
-                          QStringLiteral(".png")));
+        QImage page;
+        if (QTest::qWaitForWindowExposed(preview)) {
+            QCoreApplication::processEvents();
+            const QImage shot = preview->grab().toImage();
+            if (auto* view = preview->findChild<QPrintPreviewWidget*>()) {
+                page = screens::AreaOf(preview, shot, view);
+            }
+            if (name) {
+                const QString path = QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name) +
+                                     QStringLiteral(".png");
+                if (!shot.save(path)) page = QImage();
+            }
+        }
         preview->close();
         delete preview;
+        return page;
+    };
+    const QImage blank = pageShot([](QPrinter&, QPainter&) { return true; }, nullptr);
+    QVERIFY(!blank.isNull());
+    for (const auto& screen : screens) {
+        const QImage page = pageShot(screen.render ? screen.render : hyperRender, screen.name);
+        QVERIFY2(!page.isNull(), screen.name);
+        QCOMPARE(page.size(), blank.size());
+        QVERIFY2(page != blank, screen.name);
+    }
+}
+
+// A PDF page has no printer to say where ink can go: what prints keeps the
+// margins documents usually have, not the few points Qt leaves.
+void MemoPrintTest::pdfPagesKeepUsualMargins() {
+    const struct {
+        const char* name;
+        std::function<bool(KanvoFixture&, const QString& home)> print;
+    } cases[] = {
+        {"text memo",
+         [](KanvoFixture& f, const QString&) {
+             auto* printer = new MemoPrinter(f.Window());
+             // Lines long enough to wrap at the right margin.
+             f.Type(QStringLiteral("余白"), QStringLiteral("あ").repeated(400) +
+                                                QStringLiteral("\r\n") +
+                                                QStringLiteral("い").repeated(400));
+             return printer->PrintMemo() == PrintOutcome::Printed;
+         }},
+        {"hyper memo",
+         [](KanvoFixture&, const QString& home) {
+             QStringList captions;
+             return hyper_page::PrintHyperMemo(nullptr, HyperJob(home, &captions)) ==
+                    PrintOutcome::Printed;
+         }},
+    };
+    for (const auto& c : cases) {
+        KanvoFixture f;
+        f.Start();
+        PdfTarget pdf(f.Path(QStringLiteral("margins.pdf")));
+        QVERIFY2(c.print(f, f.Dir()), c.name);
+        const QString png = f.Path(QStringLiteral("margins"));
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf.Path(), png});
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY2(!page.isNull(), c.name);
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 250) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        // 15 mm is about 57 pixels at 96 dpi; a pixel or two for edges.
+        constexpr int kMargin = 54;
+        QVERIFY2(!ink.isEmpty() && ink.left() >= kMargin && ink.top() >= kMargin &&
+                     ink.right() <= page.width() - kMargin,
+                 qPrintable(QStringLiteral("%1: ink %2,%3 to %4 on a page %5 wide")
+                                .arg(QLatin1String(c.name))
+                                .arg(ink.left())
+                                .arg(ink.top())
+                                .arg(ink.right())
+                                .arg(page.width())));
     }
 }
 

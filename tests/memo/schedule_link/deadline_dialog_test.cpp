@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/platform/program_dir.h"
+#include "common/platform/ui/prompt_service.h"
 #include "common/platform/ui/twips.h"
 #include "common/widgets/month_grid.h"
 
@@ -171,6 +172,72 @@ private slots:
         if (way == "frame") dialog.close();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(dialog.DeadlineText(), expected);
+    }
+
+    // A deadline that is no "yy/mm/dd hh:nn" would give the memo a header
+    // that does not read as one: OK says so and the dialog stays open with
+    // what was typed, until it is put right.
+    void DeadlineThatIsNoStampIsRefused_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::newRow("empty date") << ""
+                                    << "17"
+                                    << "00";
+        QTest::newRow("dashes") << "5-20"
+                                << "17"
+                                << "00";
+        QTest::newRow("digits only") << "0520"
+                                     << ""
+                                     << "";
+        QTest::newRow("month and day only") << "5/20"
+                                            << "17"
+                                            << "00";
+        QTest::newRow("no such day") << "97/02/30"
+                                     << "17"
+                                     << "00";
+        QTest::newRow("hour beyond the day") << "97/05/20"
+                                             << "24"
+                                             << "00";
+        QTest::newRow("minute beyond the hour") << "97/05/20"
+                                                << "17"
+                                                << "60";
+        QTest::newRow("hour that is no number") << "97/05/20"
+                                                << "ab"
+                                                << "00";
+        QTest::newRow("one-digit hour") << "97/05/20"
+                                        << "9"
+                                        << "00";
+    }
+    void DeadlineThatIsNoStampIsRefused() {
+        QFETCH(QString, date);
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        ScriptedPrompts prompts;
+        DeadlineDialog dialog(kNow);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        Find<QLineEdit>(&dialog, "Text1")->setText(date);
+        Find<QLineEdit>(&dialog, "Text2")->setText(hour);
+        Find<QLineEdit>(&dialog, "Text3")->setText(minute);
+        Click(&dialog, "Command1");
+        QCOMPARE(prompts.Records().size(), 1);
+        QVERIFY(prompts.Records().first().text.startsWith(
+            QStringLiteral("締め切り日時が正しくありません。")));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(dialog.DeadlineText(), QString());
+        QCOMPARE(Box(&dialog, "Text1"), date);
+
+        // Put right, the same dialog gives the deadline.
+        Find<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("97/05/20"));
+        Find<QLineEdit>(&dialog, "Text2")->setText(QStringLiteral("17"));
+        Find<QLineEdit>(&dialog, "Text3")->setText(QStringLiteral("05"));
+        Click(&dialog, "Command1");
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(dialog.DeadlineText(), QStringLiteral("97/05/20 17:05"));
+        QCOMPARE(prompts.Records().size(), 1);
     }
 
     void AskRunsTheDialogModally() {

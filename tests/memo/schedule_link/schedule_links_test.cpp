@@ -95,6 +95,23 @@ private slots:
         QCOMPARE(world_->Prompts().Records().size(), 0);
     }
 
+    // Whatever gives the deadline, a text that would make no header line
+    // is never written: the memo would hide in the body of the one before.
+    void DeadlineThatIsNoStampRegistersNothing() {
+        const QByteArray memo = cp932::Encode(u"[買い物] 97/05/04 12:30\r\n牛乳\r\n");
+        Write(MemoFile(), memo);
+        Write(HozuDat(), "05 rent\r\n");
+        Start();
+        answer_ = QStringLiteral("5-20 00:00");
+        Type(u"〆報告書"_qs, u"目次"_qs);
+        QCOMPARE(window_->RegisterMemo(), RegisterResult::Failed);
+        QCOMPARE(Read(MemoFile()), memo);
+        QCOMPARE(Read(HozuDat()), QByteArray("05 rent\r\n"));
+        QCOMPARE(world_->Prompts().Records().size(), 1);
+        QVERIFY(world_->Prompts().Records().first().text.contains(u"5-20 00:00"_qs));
+        QCOMPARE(window_->BodyBox()->toPlainText(), u"目次"_qs);
+    }
+
     void UnwritableScheduleFileRegistersNothing() {
         // A folder in the schedule file's place cannot be appended to,
         // whatever the test's rights.

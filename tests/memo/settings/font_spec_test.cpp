@@ -97,7 +97,6 @@ TEST(ApplyFontValue, KeepsWhatTheValueDoesNotGive) {
         {u"MFONT =ARIAL, JUNK,FF,"_s, Font(u"ARIAL"_s, 12, 0xFF, u"BU"_s)},
         // So do sizes too small to be written back: Str gives 0 for them.
         {u"MFONT =ARIAL, 0.0000001,FF,"_s, Font(u"ARIAL"_s, 12, 0xFF, u"BU"_s)},
-        {u"MFONT =ARIAL, 0.000001,FF,"_s, Font(u"ARIAL"_s, 0.000001, 0xFF, u"BU"_s)},
         // An empty name keeps the face; a missing colour field keeps the colour.
         {u"MFONT =, 9,FF,"_s, Font(u"ＭＳ 明朝"_s, 9, 0xFF, u"BU"_s)},
         {u"MFONT =ARIAL, 9"_s, Font(u"ARIAL"_s, 9, 0x80000008, u"BU"_s)},

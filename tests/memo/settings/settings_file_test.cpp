@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 
 #include "common/codepage.h"
 #include "common/platform/program_dir.h"
@@ -157,6 +158,9 @@ TEST_F(SettingsFileTest, RoundTripGivesTheValuesBackUpperCased) {
     expected.editorProgram = u"C:\\PROGRAM FILES\\メモ帳\\EDIT.EXE"_s;
     expected.soundProgram = u"SNDREC32.EXE"_s;
     expected.captureCommand = u"IMPORT -WINDOW ROOT"_s;
+    expected.editorAsRead = written.editorProgram;
+    expected.soundAsRead = written.soundProgram;
+    expected.captureAsRead = written.captureCommand;
     expected.titleColumns = {2499, 1, 2840, 3010};
     expected.titleFont.name = u"ARIAL"_s;
     // Title box: the memo font's face, size and colour, the styles of both.
@@ -167,6 +171,50 @@ TEST_F(SettingsFileTest, RoundTripGivesTheValuesBackUpperCased) {
     ASSERT_TRUE(WriteSettingsFile(path, read.settings).Ok());
     const SettingsReadResult again = ReadSettingsFile(path, KanvoSettings());
     EXPECT_EQ(again.settings, read.settings);
+    // The programs keep the letters they were written in: upper-cased, a
+    // path names no file here.
+    const QString text = cp932::Decode(ReadBytes(path));
+    for (const QString& line :
+         {u"Editor="_s + written.editorProgram, u"Sound ="_s + written.soundProgram,
+          u"Capture ="_s + written.captureCommand}) {
+        EXPECT_TRUE(text.contains(line + u"\r\n"_s)) << line.toStdString();
+    }
+}
+
+// A program read from the file goes back in the letters it was read in
+// while its value is unchanged but for case; a changed value is written as
+// it now is.
+TEST(WriteSettingsLines, ProgramsReadFromTheFileKeepTheirLetters) {
+    const struct {
+        const char* line;                            // as the file holds it
+        std::function<void(KanvoSettings&)> change;  // after reading
+        const char* written;                         // the line a close writes
+    } cases[] = {
+        {"Editor=~/bin/MyEdit", [](KanvoSettings&) {}, "Editor=~/bin/MyEdit"},
+        {"EDITOR=~/bin/MyEdit -n", [](KanvoSettings&) {}, "Editor=~/bin/MyEdit -n"},
+        {"Editor=\"/home/u/my tools/Edit Me\"", [](KanvoSettings&) {},
+         "Editor=\"/home/u/my tools/Edit Me\""},
+        {"Sound =MyRec -q", [](KanvoSettings&) {}, "Sound =MyRec -q"},
+        {"Capture =Snap /x", [](KanvoSettings&) {}, "Capture =Snap /x"},
+        // Set again in the dialog as shown (upper-cased): still the same program.
+        {"Editor=~/bin/MyEdit", [](KanvoSettings& s) { s.editorProgram = u"~/BIN/MYEDIT"_s; },
+         "Editor=~/bin/MyEdit"},
+        // Another program, or the same one with other options.
+        {"Editor=~/bin/MyEdit", [](KanvoSettings& s) { s.editorProgram = u"/usr/bin/gedit"_s; },
+         "Editor=/usr/bin/gedit"},
+        {"Sound =MyRec -q", [](KanvoSettings& s) { s.soundProgram = u"MYREC -Q -R"_s; },
+         "Sound =MYREC -Q -R"},
+        {"Sound =MyRec -q", [](KanvoSettings& s) { s.soundProgram.clear(); }, "Sound ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        KanvoSettings s;
+        ApplySettingsLine(QString::fromUtf8(c.line), s);
+        c.change(s);
+        const QString written = QString::fromUtf8(c.written);
+        const QStringList lines = WriteSettingsLines(s);
+        EXPECT_TRUE(lines.contains(written)) << lines.join(u'|').toStdString();
+    }
 }
 
 TEST_F(SettingsFileTest, ReadsAnyLineEndsTheLastLineAndUndecodableBytes) {

@@ -78,11 +78,25 @@ TEST(ApplySettingsLine, EachEntryChangesItsOwnValue) {
         {u"Top=99999999999999"_s, [](KanvoSettings& s) { s.top = 1000000000; }},
         // Text values come back upper-cased.
         {u"Editor=c:\\tools\\edit.exe"_s,
-         [](KanvoSettings& s) { s.editorProgram = u"C:\\TOOLS\\EDIT.EXE"_s; }},
-        {u"Editor=a=b"_s, [](KanvoSettings& s) { s.editorProgram = u"A=B"_s; }},
+         [](KanvoSettings& s) {
+             s.editorProgram = u"C:\\TOOLS\\EDIT.EXE"_s;
+             s.editorAsRead = u"c:\\tools\\edit.exe"_s;
+         }},
+        {u"Editor=a=b"_s,
+         [](KanvoSettings& s) {
+             s.editorProgram = u"A=B"_s;
+             s.editorAsRead = u"a=b"_s;
+         }},
         {u"Sound =sndrec32.exe /record"_s,
-         [](KanvoSettings& s) { s.soundProgram = u"SNDREC32.EXE /RECORD"_s; }},
-        {u"Capture =xwd -root"_s, [](KanvoSettings& s) { s.captureCommand = u"XWD -ROOT"_s; }},
+         [](KanvoSettings& s) {
+             s.soundProgram = u"SNDREC32.EXE /RECORD"_s;
+             s.soundAsRead = u"sndrec32.exe /record"_s;
+         }},
+        {u"Capture =xwd -root"_s,
+         [](KanvoSettings& s) {
+             s.captureCommand = u"XWD -ROOT"_s;
+             s.captureAsRead = u"xwd -root"_s;
+         }},
         {u"COM =com2:9600"_s, [](KanvoSettings& s) { s.commSettings = u"COM2:9600"_s; }},
         {u"ATD =atdp"_s, [](KanvoSettings& s) { s.dialPrefix = u"ATDP"_s; }},
         // Prefix tests: any line beginning with the key is that entry.
@@ -94,8 +108,16 @@ TEST(ApplySettingsLine, EachEntryChangesItsOwnValue) {
         {u"Schedule = No"_s, [](KanvoSettings& s) { s.scheduleCheck = false; }},
         {u"Schedule = Yes"_s, [](KanvoSettings&) {}},
         // Full-width letters are upper-cased too, and positions stay put.
-        {u"Editor=ｅｄｉｔ.exe"_s, [](KanvoSettings& s) { s.editorProgram = u"ＥＤＩＴ.EXE"_s; }},
-        {u"Editor=straße"_s, [](KanvoSettings& s) { s.editorProgram = u"STRAßE"_s; }},
+        {u"Editor=ｅｄｉｔ.exe"_s,
+         [](KanvoSettings& s) {
+             s.editorProgram = u"ＥＤＩＴ.EXE"_s;
+             s.editorAsRead = u"ｅｄｉｔ.exe"_s;
+         }},
+        {u"Editor=straße"_s,
+         [](KanvoSettings& s) {
+             s.editorProgram = u"STRAßE"_s;
+             s.editorAsRead = u"straße"_s;
+         }},
         // Each title column mode, with the start-up geometry.
         {u"TimeStamp=NO"_s,
          [](KanvoSettings& s) {
@@ -159,6 +181,37 @@ TEST(ApplySettingsLine, EachEntryChangesItsOwnValue) {
         KanvoSettings expected;
         c.change(expected);
         EXPECT_EQ(actual, expected);
+    }
+}
+
+// One rule of sizes for both font keys: a size too small to show a line of
+// text or too large to leave room for one is not taken, whichever key holds
+// it, and the fonts the key sets keep their size.
+TEST(ApplySettingsLine, BothFontKeysTakeOnlySaneSizes) {
+    const struct {
+        const char* size;
+        double taken;  // the size the key's fonts end with (they start at 12)
+    } cases[] = {
+        {"0.0001", 12}, {"0.000001", 12}, {"0.5", 12},  {"5.9", 12},  {"0", 12},
+        {"-5", 12},     {"99999", 12},    {"72.5", 12}, {"1638", 12}, {"JUNK", 12},
+        {"6", 6},       {"10.5", 10.5},   {"72", 72},
+    };
+    for (const char* key : {"TFont", "MFont"}) {
+        for (const auto& c : cases) {
+            const QString line = u"%1 =X,%2,0,"_s.arg(QLatin1String(key), QLatin1String(c.size));
+            SCOPED_TRACE(line.toStdString());
+            KanvoSettings s;
+            ApplySettingsLine(line, s);
+            const bool title = QLatin1String(key) == "TFont"_L1;
+            EXPECT_EQ((title ? s.titleFont : s.memoFont).size, c.taken);
+            EXPECT_EQ(s.titleBoxFont.size, c.taken);
+            EXPECT_EQ((title ? s.memoFont : s.titleFont).size, 12);  // the other key's font
+            // What is taken is what a close writes back.
+            const QStringList written = WriteSettingsLines(s);
+            const QString fontLine = written.filter(QLatin1String(key)).value(0);
+            EXPECT_TRUE(fontLine.contains(u"=X,"_s + StrNumber(c.taken) + u','))
+                << fontLine.toStdString();
+        }
     }
 }
 

@@ -17,6 +17,11 @@
 
 namespace {
 
+// The message of a modem that refuses the dial command, as the user reads it.
+const char16_t kErrorText[] =
+    u"モデムがダイヤルの命令を受け付けませんでした (ERROR)。\r\n"
+    u"電話番号とダイヤルの設定を確かめてください。";
+
 // A Hayes modem on the far side of a pseudo-terminal: Kanvo opens the
 // terminal's device as its serial port; the modem keeps every byte it
 // receives and answers each command (ended by CR) from a script, at once or
@@ -218,15 +223,17 @@ private slots:
     void RepliesOtherThanOk_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("ERROR") << QByteArray("\r\nERROR\r\n")
-                               << special::ModemResultText(special::ModemResult::Error);
-        QTest::newRow("NO DIALTONE") << QByteArray("\r\nNO DIALTONE\r\n")
-                                     << special::ModemResultText(special::ModemResult::NoDialtone);
+        QTest::newRow("ERROR") << QByteArray("\r\nERROR\r\n") << QString::fromUtf16(kErrorText);
+        QTest::newRow("NO DIALTONE")
+            << QByteArray("\r\nNO DIALTONE\r\n")
+            << u"発信音が聞こえません (NO DIALTONE)。\r\n電話線がつながっているか確かめてください。"_qs;
         QTest::newRow("BUSY") << QByteArray("\r\nBUSY\r\n")
-                              << special::ModemResultText(special::ModemResult::Busy);
-        QTest::newRow("NO CARRIER") << QByteArray("\r\nNO CARRIER\r\n")
-                                    << special::ModemResultText(special::ModemResult::NoCarrier);
-        QTest::newRow("silence") << QByteArray() << special::ModemTimeoutText(1);
+                              << u"話し中です (BUSY)。しばらくしてからかけ直してください。"_qs;
+        QTest::newRow("NO CARRIER")
+            << QByteArray("\r\nNO CARRIER\r\n") << u"回線がつながりませんでした (NO CARRIER)。"_qs;
+        QTest::newRow("silence") << QByteArray()
+                                 << u"モデムが 1 秒たっても応答しません。\r\n"
+                                    u"モデムの電源と接続、通信ポートの設定を確かめてください。"_qs;
     }
     void RepliesOtherThanOk() {
         QFETCH(QByteArray, reply);
@@ -258,8 +265,7 @@ private slots:
         Dialer()->Dial();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(modem.Received(), "ATD" + number.toLatin1() + ";\r");
-        QCOMPARE(Kanvo().Prompts().Texts().last(),
-                 special::ModemResultText(special::ModemResult::Error));
+        QCOMPARE(Kanvo().Prompts().Texts().last(), QString::fromUtf16(kErrorText));
     }
 
     // The window goes on with its events while the modem takes its time:

@@ -194,6 +194,48 @@ private slots:
         QCOMPARE(kanvo_->Prompts().Records().size(), 0);
     }
 
+    // A picture larger than the box, the window made smaller in between:
+    // what is saved keeps all of it, the shown memo's picture and a new
+    // drawing alike.
+    void ASmallerWindowNeverCropsTheDrawing() {
+        QImage picture(772, 684, QImage::Format_RGB32);
+        picture.fill(kWhite);
+        picture.setPixel(760, 670, kRed);  // the far corner, outside any small box
+        const QString path = kanvo_->Path("97050901.BMP");
+        QVERIFY(picture.save(path, "BMP"));
+        kanvo_->Write("KANVO.KVN",
+                      cp932::Encode(u"[≡地図] 97/05/09 10:00\r\n"_qs + path + u"\r\n"_qs));
+        Start();
+        QVERIFY(Resize(QSize(500, 400)));
+        QVERIFY(Box()->width() < 772 && Box()->height() < 684);
+        kanvo_->SelectRow(0);
+        QVERIFY(kanvo_->Window()->DrawingMode());
+        Stroke(Box(), {10, 20}, {40, 20}, Qt::LeftButton);
+        QVERIFY(kanvo_->Window()->Edit().IsUpdate());
+        QCOMPARE(kanvo_->Window()->RegisterMemo(), RegisterResult::Registered);
+        QImage saved(path);
+        QCOMPARE(saved.size(), QSize(772, 684));
+        QCOMPARE(saved.pixel(760, 670), kRed);
+        QCOMPARE(saved.pixel(25, 20), kBlack);
+
+        // A new drawing made in a larger window, registered after it shrank
+        // (out of the shown drawing's mode, into a new drawing).
+        ClickImage(kanvo_->Image(7));
+        ClickImage(kanvo_->Image(7));
+        QVERIFY(kanvo_->Window()->DrawingMode());
+        QVERIFY(Resize(QSize(1000, 700)));
+        const QSize large = Box()->size();
+        const QPoint corner(large.width() - 10, large.height() - 10);
+        Stroke(Box(), corner - QPoint(30, 0), corner, Qt::LeftButton);
+        QVERIFY(Resize(QSize(500, 400)));
+        QVERIFY(Box()->width() < corner.x());
+        kanvo_->Window()->TitleBox()->setPlainText(QStringLiteral("新しい絵"));
+        QCOMPARE(kanvo_->Window()->RegisterMemo(), RegisterResult::Registered);
+        QImage drawn(kanvo_->Path("97051001.BMP"));
+        QCOMPARE(drawn.size(), large);
+        QCOMPARE(drawn.pixel(corner - QPoint(15, 0)), kBlack);
+    }
+
     void PicturesThatAreNotShown_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QByteArray>("content");  // of 97051001.BMP/.bmp; empty = no file
@@ -280,6 +322,12 @@ private:
         kanvo_->Start();
         kanvo_->Window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(kanvo_->Window()));
+    }
+    // The window resized until its drawing box has followed.
+    bool Resize(QSize size) {
+        const QSize before = Box()->size();
+        kanvo_->Window()->resize(size);
+        return QTest::qWaitFor([&] { return Box()->size() != before; });
     }
     DrawingBox* Box() const { return kanvo_->Find<DrawingBox>(QStringLiteral("Picture2")); }
     // The drawing display (Picture2, HScroll1, SSRibbon1) or the body box.

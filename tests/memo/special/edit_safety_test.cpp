@@ -1,6 +1,7 @@
 // What the user typed or stored survives: save prompts after a registration
 // that wrote nothing, updates of a memo another program changed, deadline
-// memos whose schedule entry or memo write fails, a file changed outside.
+// memos whose schedule entry or memo write fails, a file changed outside,
+// text typed after a byte that could not be read.
 #include <QAction>
 #include <QFileSystemWatcher>
 #include <QMouseEvent>
@@ -261,6 +262,79 @@ private slots:
         QCOMPARE(w->RegisterMemo(), RegisterResult::Registered);
         QCOMPARE(kanvo_->Read(QStringLiteral("KANVO.KVN")),
                  kShopping + cp932::Encode(u"[旅行] 97/05/01 08:00\r\n切符\r\n宿\r\n"));
+        // The index follows the file the update was written into, on the memo.
+        QCOMPARE(kanvo_->Rows(), 2);
+        QCOMPARE(kanvo_->Cell(0, 0), QStringLiteral("買い物"));
+        QCOMPARE(w->Index()->currentRow(), 1);
+        QCOMPARE(w->BodyBox()->toPlainText(), QStringLiteral("切符\n宿"));
+        QVERIFY(!w->Edit().IsUnsaved());
+    }
+
+    // The watch follows the file however another program replaces it:
+    // renamed over again and again, or removed and then put back.
+    void TheWatchSurvivesEveryReplacement() {
+        kanvo_->Write(QStringLiteral("KANVO.KVN"), kShopping + kTrip);
+        kanvo_->Start();
+        const QString path = kanvo_->Path(QStringLiteral("KANVO.KVN"));
+        QByteArray content = kShopping + kTrip;
+        for (int i = 1; i <= 3; ++i) {
+            content.prepend(
+                cp932::Encode(QStringLiteral("[追加%1] 97/05/0%1 09:00\r\nx\r\n").arg(i)));
+            WriteFromOutside(path, content);
+            QTRY_COMPARE(kanvo_->Rows(), 2 + i);
+        }
+        QVERIFY(QFile::remove(path));
+        QTRY_COMPARE(kanvo_->Rows(), 0);
+        WriteFromOutside(path, kTrip);
+        QTRY_COMPARE(kanvo_->Rows(), 1);
+        QCOMPARE(kanvo_->Cell(0, 0), QStringLiteral("旅行"));
+        WriteFromOutside(path, kShopping + kTrip);
+        QTRY_COMPARE(kanvo_->Rows(), 2);
+    }
+
+    // Text typed right after a byte the code page could not read would pair
+    // with it once written and read back as another character: registering
+    // says where and writes nothing. With a blank between them the memo is
+    // written, and the lines the edit left alone keep their bytes.
+    void TextTypedAfterAnUnreadableByteDoesNotJoinIt() {
+        const QByteArray header = cp932::Encode(u"[メモ] 97/05/04 12:30\r\n");
+        const QByteArray stored = header + "\x81\r\n" + cp932::Encode(u"後") + "\x81\r\n";
+        kanvo_->Write(QStringLiteral("KANVO.KVN"), stored + kTrip);
+        kanvo_->Start();
+        MainWindow* w = kanvo_->Window();
+        kanvo_->SelectRow(0);
+        const QString kept(QChar(char16_t(0xDC81)));
+        QCOMPARE(w->BodyBox()->toPlainText(), kept + u'\n' + u'後' + kept);
+
+        struct Case {
+            QString title;
+            QString body;
+            QString place;  // where the message says the bytes would join
+        };
+        const Case refused[] = {
+            {QStringLiteral("メモ"), kept + QStringLiteral("added\n後") + kept,
+             QStringLiteral("本文の1行目")},
+            {QStringLiteral("メモ"), kept + QStringLiteral("\n後") + kept + QStringLiteral("　"),
+             QStringLiteral("本文の2行目")},
+            {QStringLiteral("メモ") + kept, kept + QStringLiteral("\n後") + kept,
+             QStringLiteral("タイトル")},
+        };
+        for (const Case& c : refused) {
+            kanvo_->Prompts().Clear();
+            kanvo_->Type(c.title, c.body);
+            QCOMPARE(w->RegisterMemo(), RegisterResult::Failed);
+            QCOMPARE(kanvo_->Prompts().Records().size(), 1);
+            QVERIFY2(kanvo_->Prompts().Records().first().text.contains(c.place),
+                     qPrintable(kanvo_->Prompts().Records().first().text));
+            QCOMPARE(kanvo_->Read(QStringLiteral("KANVO.KVN")), stored + kTrip);
+        }
+
+        kanvo_->Type(QStringLiteral("メモ"), kept + QStringLiteral(" added\n後") + kept);
+        QCOMPARE(w->RegisterMemo(), RegisterResult::Registered);
+        QCOMPARE(kanvo_->Read(QStringLiteral("KANVO.KVN")),
+                 header + "\x81 added\r\n" + cp932::Encode(u"後") + "\x81\r\n" + kTrip);
+        kanvo_->SelectRow(0);
+        QCOMPARE(w->BodyBox()->toPlainText(), kept + QStringLiteral(" added\n後") + kept);
     }
 
 private:

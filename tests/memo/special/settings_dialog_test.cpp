@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/platform/launcher.h"
 #include "kanvo_fixture.h"
+#include "memo/settings/kanvo_settings.h"
 #include "tests/common/platform/ui/modal_driver.h"
 
 namespace {
@@ -176,6 +179,97 @@ private slots:
         QCOMPARE(In<QLineEdit>(&dialog, "Text1(1)")->text(), QStringLiteral("/opt/tools/rec.EXE"));
         QCOMPARE(QDir::currentPath(), QDir(memoDir).absolutePath());
         QCOMPARE(prompts.Unexpected(), 0);
+    }
+
+    // A picked program whose path holds blanks is quoted, so that reading
+    // the setting finds the program and not its first word; "All Files"
+    // picks programs without a dot as they are.
+    void BrowsedProgramIsOneWordOfTheCommand() {
+        kanvo_->Start();
+        const QString folder = kanvo_->Path(QStringLiteral("my tools"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& name : {QStringLiteral("Edit Me"), QStringLiteral("gedit")}) {
+            QFile program(folder + u'/' + name);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.close();
+            QVERIFY(program.setPermissions(program.permissions() | QFile::ExeOwner));
+        }
+        SettingsDialog dialog(special::ShownSettingsValues(kanvo_->Window()->Settings()),
+                              kanvo_->Window()->MemoFileDir());
+        const struct {
+            QString picked;
+            QString shown;
+        } cases[] = {
+            {folder + "/Edit Me", u'"' + folder + "/Edit Me\""},
+            {folder + "/gedit", u'"' + folder + "/gedit\""},
+            {QStringLiteral("/opt/tools/edit.EXE"), QStringLiteral("/opt/tools/edit.EXE")},
+        };
+        for (const auto& c : cases) {
+            kanvo_->Prompts().File(c.picked, 2);
+            dialog.Browse();
+            const QString text = In<QLineEdit>(&dialog, "Text1(0)")->text();
+            QCOMPARE(text, c.shown);
+            if (QFileInfo::exists(c.picked)) {
+                // Read back upper-cased from the settings file, it still finds the program.
+                const ProgramCommand command = FindCommand(memo::UpperSameLength(text));
+                QCOMPARE(command.found, c.picked);
+                QVERIFY(command.arguments.isEmpty());
+            }
+        }
+    }
+
+    // Characters the settings file cannot hold are named when "設定" is
+    // pressed, and the dialog stays open with the box that holds them in
+    // focus; once they are gone "設定" stores as usual.
+    void UnstorableCharactersAreToldAtSet_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("editor") << "Text1(0)" << u"~/bin/편집기"_qs << u"편집기"_qs;
+        QTest::newRow("recorder") << "Text1(1)" << u"rec😀 -q"_qs << u"😀"_qs;
+        QTest::newRow("port") << "Combo1" << u"COM①Ω€"_qs << u"€"_qs;
+    }
+    void UnstorableCharactersAreToldAtSet() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        kanvo_->Start();
+        const memo::KanvoSettings before = kanvo_->Window()->Settings();
+        bool stayedOpen = false;
+        bool keptWhileOpen = false;
+        QString focused;
+        ModalDriver driver({[&](QWidget* dialog) {
+            dialog->activateWindow();
+            if (box.startsWith(u"Combo"))
+                In<QComboBox>(dialog, box)->setEditText(text);
+            else
+                In<QLineEdit>(dialog, box)->setText(text);
+            QTest::mouseClick(In<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            if (QWidget* focus = dialog->focusWidget()) {
+                focused = focus->objectName();
+                if (focused.isEmpty() && focus->parentWidget())  // a combo box's line edit
+                    focused = focus->parentWidget()->objectName();
+            }
+            keptWhileOpen = kanvo_->Window()->Settings() == before;
+            // Put right, the same button stores and closes.
+            if (box.startsWith(u"Combo"))
+                In<QComboBox>(dialog, box)->setEditText(QStringLiteral("COM2"));
+            else
+                In<QLineEdit>(dialog, box)->setText(QStringLiteral("/usr/bin/mousepad"));
+            QTest::mouseClick(In<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+            return true;
+        }});
+        kanvo_->Find<QAction>(QStringLiteral("mnSet"))->trigger();
+        QCOMPARE(driver.Refused(), 0);
+        QVERIFY(stayedOpen);
+        QVERIFY(keptWhileOpen);
+        QCOMPARE(focused, box);
+        QCOMPARE(kanvo_->Prompts().Texts(),
+                 QStringList{u"次の文字は設定ファイルに保存できません：%1\n"
+                             u"別の文字に直してください。"_qs.arg(named)});
+        QCOMPARE(kanvo_->Prompts().Records().first().icon, PromptIcon::Warning);
+        QVERIFY(!kanvo_->Window()->Settings().editorProgram.contains(u"편"));
     }
 
 private:

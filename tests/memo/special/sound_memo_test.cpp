@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/platform/launcher.h"
 #include "common/platform/wav_file.h"
 #include "kanvo_fixture.h"
 #include "memo/special/memo_opener.h"
@@ -43,35 +44,61 @@ private slots:
         SetExecutableDirForTesting({});
     }
 
-    // The recorder SoundProgram names: the default, and programs that are
-    // not here, start kanvo-record; another program starts as configured
-    // with the new file as one more argument (a name read back upper-cased
-    // from the settings file is found in lower case too).
+    // The recorder SoundProgram names: the default starts kanvo-record;
+    // another program is found as a Windows user names it (any case in each
+    // folder and the name, as the settings file hands it back upper-cased;
+    // quoted when its path holds blanks) and starts with the new file as
+    // one more argument; one that is not here is named in a message and
+    // nothing else records in its place.
     void StartsTheRecorderOnANewCopyOfTheTemplate_data() {
-        QTest::addColumn<QString>("soundProgram");
-        QTest::addColumn<bool>("own");
-        QTest::addColumn<QStringList>("options");  // arguments before the file
-        QTest::newRow("default") << "SNDREC32.EXE" << true << QStringList{};
-        QTest::newRow("default with a Windows folder")
-            << "C:\\WINDOWS\\SNDREC32.EXE /play" << true << QStringList{};
-        QTest::newRow("empty") << "" << true << QStringList{};
-        QTest::newRow("not on this system") << "WAVREC.EXE" << true << QStringList{};
+        QTest::addColumn<QString>("soundProgram");  // "@" is the test folder
+        QTest::addColumn<QString>("recorder");      // "own", a stand-in, or "" for none
+        QTest::addColumn<QStringList>("options");   // arguments before the file
+        QTest::newRow("default") << "SNDREC32.EXE"
+                                 << "own" << QStringList{};
+        QTest::newRow("default with a Windows folder") << "C:\\WINDOWS\\SNDREC32.EXE /play"
+                                                       << "own" << QStringList{};
+        QTest::newRow("empty") << ""
+                               << "own" << QStringList{};
         QTest::newRow("on PATH, options kept")
-            << "myrecorder --quiet -r 8000" << false << QStringList{"--quiet", "-r", "8000"};
-        QTest::newRow("read back upper-cased") << "MYRECORDER -Q" << false << QStringList{"-Q"};
+            << "myrecorder --quiet -r 8000"
+            << "tools/myrecorder" << QStringList{"--quiet", "-r", "8000"};
+        QTest::newRow("read back upper-cased") << "MYRECORDER -Q"
+                                               << "tools/myrecorder" << QStringList{"-Q"};
+        QTest::newRow("mixed-case name on PATH, read back upper-cased")
+            << "MYREC"
+            << "tools/MyRec" << QStringList{};
+        QTest::newRow("mixed-case path, read back upper-cased")
+            << "@UPPER/TOOLS/MYREC -Q"
+            << "tools/MyRec" << QStringList{"-Q"};
+        QTest::newRow("quoted path with blanks, upper-cased")
+            << "\"@UPPER/MY TOOLS/MY REC\" -Q"
+            << "my tools/My Rec" << QStringList{"-Q"};
+        QTest::newRow("not on this system") << "WAVREC.EXE"
+                                            << "" << QStringList{};
+        QTest::newRow("mixed-case path that is not there") << "@UPPER/TOOLS/NOREC"
+                                                           << "" << QStringList{};
     }
     void StartsTheRecorderOnANewCopyOfTheTemplate() {
         QFETCH(QString, soundProgram);
-        QFETCH(bool, own);
+        QFETCH(QString, recorder);
         QFETCH(QStringList, options);
         qputenv("PATH", QFile::encodeName(Kanvo().Path("tools")) + ":" + previousPath_);
+        QVERIFY(QDir().mkpath(Kanvo().Path("my tools")));
+        WriteStandIn(Kanvo().Path("tools/MyRec"), log_);
+        WriteStandIn(Kanvo().Path("my tools/My Rec"), log_);
+        const bool own = recorder == u"own";
         // kanvo-record is caught by the stand-in, which gets its path first.
         if (own)
             qputenv("KANVO_LAUNCH_STANDIN", QFile::encodeName(Kanvo().Path("tools/myrecorder")));
         Kanvo().Start();
-        Kanvo().Window()->MutableSettings().soundProgram = soundProgram;
+        const QString folder = QDir(Kanvo().Dir()).absolutePath();
+        Kanvo().Window()->MutableSettings().soundProgram =
+            soundProgram.replace("@UPPER", folder.toUpper());
         Kanvo().Type(u"前のメモ"_qs, u"消える本文"_qs);
 
+        // The new memo takes the boxes only after the question; No drops the typed one.
+        Kanvo().Prompts().Answer(PromptAnswer::No);
         Kanvo().Memos().toolbar->ToolbarAction(0);
 
         const QString wav = Kanvo().Dir() + "97051001.WAV";
@@ -82,13 +109,36 @@ private slots:
         QCOMPARE(Kanvo().Read("KANVO.WAV"), SilentWav());
         QCOMPARE(Kanvo().Read("97051001.WAV"), SilentWav());
 
+        if (recorder.isEmpty()) {
+            QCOMPARE(Kanvo().Prompts().Texts(),
+                     QStringList{u"録音ソフト「%1」が見つかりません。\r\n"
+                                 u"環境設定の「録音ソフト」を確かめてください。"_qs.arg(
+                                     SplitCommandLine(soundProgram).first())});
+            QVERIFY(!QFileInfo::exists(log_));
+            return;
+        }
         QStringList expected;
         if (own) {
             expected << Kanvo().Path("tools/myrecorder") << SoundMemo::OwnRecorderPath() << wav;
         } else {
-            expected << Kanvo().Path("tools/myrecorder") << options << wav;
+            expected << QDir(Kanvo().Dir()).absoluteFilePath(recorder) << options << wav;
         }
         QCOMPARE(RecorderCommandLine(), expected);
+        QCOMPARE(Kanvo().Prompts().Texts(), QStringList{u"クリアする前にメモを登録しますか？"_qs});
+    }
+
+    // The recorder named in the settings file, read back upper-cased, is the
+    // one that starts, with its options in the letters the file holds.
+    void RecorderFromTheSettingsFile() {
+        qputenv("PATH", QFile::encodeName(Kanvo().Path("tools")) + ":" + previousPath_);
+        WriteStandIn(Kanvo().Path("tools/MyRec"), log_);
+        Kanvo().Write("Kanvo.ini", "[Kanvo]\r\nSound =MyRec -q\r\n");
+        Kanvo().Start();
+        QCOMPARE(Kanvo().Window()->Settings().soundProgram, u"MYREC -Q"_qs);
+        Kanvo().Memos().toolbar->ToolbarAction(0);
+        QCOMPARE(RecorderCommandLine(),
+                 QStringList({QDir(Kanvo().Dir()).absoluteFilePath("tools/MyRec"), "-q",
+                              Kanvo().Dir() + "97051001.WAV"}));
         QCOMPARE(Kanvo().Prompts().Records().size(), 0);
     }
 
@@ -101,6 +151,8 @@ private slots:
         QAction* menuItem = Kanvo().Find<QAction>("mnSound");
         QVERIFY(menuItem->isEnabled());
         Kanvo().Memos().toolbar->ToolbarAction(0);
+        // The unregistered memo before is dropped each time.
+        Kanvo().Prompts().Answer(PromptAnswer::No).Answer(PromptAnswer::No);
         menuItem->trigger();
         QCOMPARE(Kanvo().Window()->BodyBox()->toPlainText(), Kanvo().Dir() + "97051002.WAV");
         QVERIFY(QFile::remove(Kanvo().Path("97051001.WAV")));
@@ -145,8 +197,10 @@ private slots:
         }
         Kanvo().Start();
         Kanvo().Type(u"前"_qs, u"本文"_qs);
+        Kanvo().Prompts().Answer(PromptAnswer::No);
         Kanvo().Memos().toolbar->ToolbarAction(0);
-        QCOMPARE(Kanvo().Prompts().Texts(), QStringList{u"ファイルが１００を越えました"_qs});
+        QCOMPARE(Kanvo().Prompts().Texts(), QStringList({u"クリアする前にメモを登録しますか？"_qs,
+                                                         u"ファイルが１００を越えました"_qs}));
         QCOMPARE(Kanvo().Window()->TitleBox()->toPlainText(), u"♪"_qs);
         QCOMPARE(Kanvo().Window()->BodyBox()->toPlainText(), u"本文"_qs);
         QTest::qWait(100);

@@ -364,11 +364,11 @@ private:
         });
     }
     void Drop(QWidget* target, int row) {
-        QMimeData mime;
-        mime.setData(QLatin1String(IndexGrid::kMemoRowMimeType), QByteArray::number(row));
-        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        const std::unique_ptr<QMimeData> mime(kanvo_->Window()->Index()->RowDragData(row));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime.get(), Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
     }
 

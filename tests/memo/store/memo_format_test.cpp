@@ -6,6 +6,8 @@
 
 namespace {
 
+using memo::FindHeaderLikeLine;
+using memo::HeaderLikeLine;
 using memo::HeaderParts;
 
 QString S(const char16_t* text) {
@@ -50,6 +52,33 @@ TEST(MemoFormat, HeaderDetectionOnTextAndOnStoredBytes) {
     }
     // The byte test on a line whose "]" exists only as a trail byte.
     ASSERT_TRUE(cp932::Encode(S(u"‐ ")).contains("] "));
+}
+
+TEST(MemoFormat, BodyLinesThatWouldReadAsHeaders) {
+    struct Case {
+        QString body;
+        int number;  // 0: none
+        QString line;
+    };
+    const Case cases[] = {
+        {"plain\r\ntext", 0, ""},
+        // "[" but no "/", "] " or ":" after it.
+        {"[x] not a header\r\n[5/4 3:00]\r\n[a]b/c:d", 0, ""},
+        {"[see] 5/4 at 3:00", 1, "[see] 5/4 at 3:00"},
+        {"one\r\ntwo\r\n[see] 5/4 at 3:00\r\n[b] 97/05/04 12:30", 3, "[see] 5/4 at 3:00"},
+        // Lines end in LF or CR alone too, as the reader takes them.
+        {"one\n[b] 97/05/04 12:30", 2, "[b] 97/05/04 12:30"},
+        {"one\rtwo\r[b] 97/05/04 12:30\r", 3, "[b] 97/05/04 12:30"},
+        // Not at the start of its line.
+        {" [b] 97/05/04 12:30", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HeaderLikeLine> found = FindHeaderLikeLine(c.body);
+        EXPECT_EQ(found ? found->number : 0, c.number) << c.body.toStdString();
+        if (found) {
+            EXPECT_EQ(found->text, c.line);
+        }
+    }
 }
 
 TEST(MemoFormat, SplitHeaderCutsAtTheFirstBracket) {

@@ -33,10 +33,10 @@ TEST_F(BlockEdgeTest, HeaderLinesAcrossTheBlockEdge) {
     const qsizetype h = headerLine.size();
     // The record being looked for starts this far from the end of the block.
     const qsizetype offsets[] = {-h - 2, -h - 1, -h, -h + 1, -10, -2, -1, 0, 1, 2};
-    // The tail's last line has no end: every pass completes it.
+    // The tail's last line has no end, and no pass gives it one: the last
+    // record is as untouched as the others.
     const QByteArray tail =
         GeneratedRecord(1001) + GeneratedRecord(1002) + Enc("[終] 97/05/04 12:31\r\n最後");
-    const QByteArray completedTail = tail + "\r\n";
     QByteArray filler;
     int fillerHeaders = 0;
     for (; filler.size() < kBlock - 200; ++fillerHeaders) {
@@ -78,16 +78,16 @@ TEST_F(BlockEdgeTest, HeaderLinesAcrossTheBlockEdge) {
             ASSERT_TRUE(memo::ReplaceMemo(path_, "境目", stamp, "境目", "新", &replaced).Ok());
             EXPECT_EQ(replaced, 1);
             const QByteArray replacedRecord = Rec("境目", stamp, {"新"});
-            EXPECT_TRUE(ReadBytes(path_) == head + replacedRecord + completedTail);
+            EXPECT_TRUE(ReadBytes(path_) == head + replacedRecord + tail);
 
             bool deleted = false;
             ASSERT_TRUE(memo::DeleteMemo(path_, "境目", stamp, &deleted).Ok());
             EXPECT_TRUE(deleted);
-            EXPECT_TRUE(ReadBytes(path_) == head + completedTail);
+            EXPECT_TRUE(ReadBytes(path_) == head + tail);
 
             WriteBytes(path_, file);
             ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", stamp), "x").Ok());
-            EXPECT_TRUE(ReadBytes(path_) == Rec("新", stamp, {"x"}) + file + "\r\n");
+            EXPECT_TRUE(ReadBytes(path_) == Rec("新", stamp, {"x"}) + file);
             QFile::remove(path_);
         }
     }
@@ -105,7 +105,7 @@ TEST_F(BlockEdgeTest, HeaderLinesAcrossTheBlockEdge) {
     int replaced = -1;
     ASSERT_TRUE(memo::ReplaceMemo(path_, "偽", stamp, "偽", "新", &replaced).Ok());
     EXPECT_EQ(replaced, 0);
-    EXPECT_TRUE(ReadBytes(path_) == file + "\r\n");
+    EXPECT_TRUE(ReadBytes(path_) == file);
 }
 
 TEST_F(MemoFileTest, CopyUntilStopsAtTheFirstAcceptedHeaderAndNextGivesIt) {

@@ -344,24 +344,37 @@ TEST_F(MemoStoreFailureTest, KilledMidRewriteLeavesTheStateBeforeOrAfter) {
     RewriteChild child(path, addFile);
 
     // One uninterrupted cycle (an add, then a replace) sets the range of the
-    // random kill times, so the kills spread over both operations.
-    // The first worker is slower than the rest (cold caches), so the quickest
-    // of three cycles counts.
-    qint64 cycleNs = -1;
-    for (int i = 0; i < 3; ++i) {
+    // random kill times, so the kills spread over both operations. The time
+    // of a cycle moves with the machine's load, so it is measured again as
+    // the kills go on: a range measured while the machine was idle would put
+    // every kill of a busy spell before the add ends.
+    const auto measureCycleUs = [&]() -> int {
         WriteBytes(addFile, addBefore);
         QElapsedTimer timer;
         timer.start();
-        ASSERT_EQ(child.Round(true, 0), "exit 0");
+        const std::string outcome = child.Round(true, 0);
         const qint64 ns = timer.nsecsElapsed();
-        if (cycleNs < 0 || ns < cycleNs) cycleNs = ns;
-        ASSERT_EQ(ReadBytes(path), stateB);
-        ASSERT_EQ(ReadBytes(addFile), addAfter);
-    }
-    const int cycleUs = std::max<int>(1000, int(cycleNs / 1000));
+        EXPECT_EQ(outcome, "exit 0");
+        EXPECT_EQ(ReadBytes(path), stateB);
+        EXPECT_EQ(ReadBytes(addFile), addAfter);
+        return std::max<int>(1000, int(ns / 1000));
+    };
+    // The first worker is slower than the rest (cold caches): it only warms them.
+    measureCycleUs();
+    int cycleUs = measureCycleUs();
+    ASSERT_FALSE(HasFailure());
 
+    // At least a sweep of kills, then on until a kill has landed in the
+    // middle of a rewrite and kills have landed both before and after the
+    // add completed; the cap ends a machine too erratic to show them.
+    constexpr int kSweep = 320, kCap = 4000, kRemeasureEvery = 32;
     int kills = 0, midRewrite = 0, addDone = 0;
-    for (int round = 0; round < 320; ++round) {
+    const auto bothSeen = [&] { return midRewrite > 0 && addDone > 0 && addDone < kills; };
+    for (int round = 0; round < kCap && (round < kSweep || !bothSeen()); ++round) {
+        if (round > 0 && round % kRemeasureEvery == 0) {
+            cycleUs = measureCycleUs();
+            ASSERT_FALSE(HasFailure()) << "round " << round;
+        }
         WriteBytes(addFile, addBefore);
         ASSERT_EQ(child.Round(false, QRandomGenerator::global()->bounded(cycleUs)), "killed")
             << "round " << round;

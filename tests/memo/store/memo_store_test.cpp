@@ -1,9 +1,11 @@
 #include "memo/store/memo_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <functional>
 
 #include "memo/store/memo_format.h"
 #include "memo/store/memo_records.h"
@@ -180,8 +182,8 @@ TEST_F(MemoStoreTest, AddPutsTheNewMemoOnTopAndKeepsEveryOldByte) {
          {}},
         {"old records follow byte for byte", true, GeneratedFile(5), u"本文",
          Rec("新", "97/05/10 12:30", {"本文"}), GeneratedFile(5)},
-        {"a last line without its end gets one", true, QByteArray("[A] 97/05/04 12:30\r\nx"), u"y",
-         Rec("新", "97/05/10 12:30", {"y"}), QByteArray("[A] 97/05/04 12:30\r\nx\r\n")},
+        {"a last line without its end stays so", true, QByteArray("[A] 97/05/04 12:30\r\nx"), u"y",
+         Rec("新", "97/05/10 12:30", {"y"}), QByteArray("[A] 97/05/04 12:30\r\nx")},
         {"lines before the first header join the new body", true, Enc("前置き\r\n"), u"y",
          Rec("新", "97/05/10 12:30", {"y"}), Enc("前置き\r\n")},
     };
@@ -279,6 +281,73 @@ TEST_F(MemoStoreTest, ReplaceMatchesLooselyButOnlyHeaderLines) {
     }
 }
 
+// Only what a change is about changes: the last record keeps a missing line
+// end through every rewrite that leaves it alone, and gets one only where a
+// record comes after it.
+TEST_F(MemoStoreTest, TheUntouchedLastRecordKeepsItsBytes) {
+    const QString s = "97/05/04 12:30";
+    const QByteArray last = Enc("[末尾] " + s + "\r\n改行なし");
+    const QByteArray before = Rec("A", s, {"a"}) + Rec("B", s, {"b"}) + last;
+    const struct {
+        const char* name;
+        std::function<FileError()> change;
+        QByteArray after;
+    } cases[] = {
+        {"add", [&] { return memo::AddMemo(path_, memo::ComposeHeader("新", s), "n"); },
+         Rec("新", s, {"n"}) + before},
+        {"replace another record", [&] { return memo::ReplaceMemo(path_, "A", s, "A", "a2"); },
+         Rec("A", s, {"a2"}) + Rec("B", s, {"b"}) + last},
+        {"replace the record before it",
+         [&] { return memo::ReplaceMemo(path_, "B", s, "B", "b2"); },
+         Rec("A", s, {"a"}) + Rec("B", s, {"b2"}) + last},
+        {"delete another record", [&] { return memo::DeleteMemo(path_, "B", s); },
+         Rec("A", s, {"a"}) + last},
+        {"replace the last record itself",
+         [&] { return memo::ReplaceMemo(path_, "末尾", s, "末尾", "新しい"); },
+         Rec("A", s, {"a"}) + Rec("B", s, {"b"}) + Rec("末尾", s, {"新しい"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path_, before);
+        const FileError error = c.change();
+        ASSERT_TRUE(error.Ok()) << error.ToString().toStdString();
+        EXPECT_EQ(ReadBytes(path_), c.after);
+    }
+    // Written in another order, the record that ended the file is followed by
+    // another one and so needs its line end.
+    QList<memo::StoredRecord> records;
+    WriteBytes(path_, before);
+    ASSERT_TRUE(memo::ReadAllRecords(path_, &records).Ok());
+    ASSERT_TRUE(memo::RewriteMemoFile(path_, [&](memo::RecordReader&, memo::RecordWriter& out) {
+                    return out.Put(records[2]) && out.Put(records[0]) && out.Put(records[1]);
+                }).Ok());
+    EXPECT_EQ(ReadBytes(path_), last + "\r\n" + Rec("A", s, {"a"}) + Rec("B", s, {"b"}));
+}
+
+// An update whose memo is no longer in the file writes nothing: the file
+// stays the same file on disk (nothing for the outside-change check to
+// see) and the undo copy still holds the step before.
+TEST_F(MemoStoreTest, AnUpdateThatMatchesNothingWritesNothing) {
+    const QString s = "97/05/04 12:30";
+    const QByteArray before = Rec("B", s, {"b"}) + Enc("[C] " + s + "\r\nno end");
+    const QString undo = memo::UndoCopyName(path_);
+    WriteBytes(path_, before);
+    WriteBytes(undo, "the step before");
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(path_), &was), 0);
+    int replaced = -1;
+    const FileError error = memo::ReplaceMemo(path_, "A", s, "N", "new", &replaced);
+    EXPECT_TRUE(error.Ok()) << error.ToString().toStdString();
+    EXPECT_EQ(replaced, 0);
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(path_), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_EQ(ReadBytes(undo), "the step before");
+    EXPECT_FALSE(QFileInfo::exists(Temp()));
+}
+
 TEST_F(MemoStoreTest, DeleteRemovesTheFirstExactMatchOnly) {
     const QString s = "97/05/04 12:30";
     const QByteArray nec = QByteArray("[\xED\x40] ") + s.toLatin1() + "\r\nnec\r\n";
@@ -368,21 +437,23 @@ TEST_F(MemoStoreTest, DeleteCopiesNeverDeletesAnOpenFile) {
          "KANVO.KVN",
          {},
          {"KANVO.KVN"}},
-        {"the initial copy opened to recover memos is its own copy name",
+        // A file named like a copy keeps none: its other copy name is the
+        // other recovery copy of the file both came from.
+        {"the initial copy opened to recover memos keeps the undo copy",
          {{"KANVO.BAK", File}, {"KANVO.$_$", File}},
          "KANVO.BAK",
          {},
-         {"KANVO.BAK"}},
-        {"an undo copy opened is its own undo copy name",
+         {"KANVO.$_$", "KANVO.BAK"}},
+        {"the undo copy opened keeps the initial copy",
          {{"KANVO.$_$", File}, {"KANVO.BAK", File}},
          "KANVO.$_$",
          {},
-         {"KANVO.$_$"}},
+         {"KANVO.$_$", "KANVO.BAK"}},
         {"a copy name that differs from the opened name only in case",
          {{"kanvo.bak", File}, {"kanvo.BAK", File}, {"kanvo.$_$", File}},
          "kanvo.bak",
          {},
-         {"kanvo.BAK", "kanvo.bak"}},
+         {"kanvo.$_$", "kanvo.BAK", "kanvo.bak"}},
         {"a copy name that is another name of the opened file",
          {{"memo.txt", File}, {"memo.$_$", HardLink}, {"memo.BAK", SymLink}},
          "memo.txt",
@@ -607,16 +678,12 @@ TEST_F(MemoStoreTest, BadInputIsReadWithoutLoss) {
             EXPECT_TRUE(body.found);
         }
         ASSERT_TRUE(memo::AddMemo(path_, memo::ComposeHeader("新", "97/05/10 12:30"), "x").Ok());
-        // Everything old follows the new record, line ends only completed at the very end.
+        // Everything old follows the new record byte for byte, a missing
+        // last line end included.
         const QByteArray after = ReadBytes(path_);
         const QByteArray head = Rec("新", "97/05/10 12:30", {"x"});
         ASSERT_TRUE(after.startsWith(head));
-        QByteArray rest = after.mid(head.size());
-        if (!c.content.endsWith('\n') && !c.content.endsWith('\r')) {
-            ASSERT_TRUE(rest.endsWith("\r\n"));
-            rest.chop(2);
-        }
-        EXPECT_TRUE(rest == c.content);
+        EXPECT_TRUE(after.mid(head.size()) == c.content);
         if (c.content.size() > longLine.size()) {
             const memo::IndexEntry last = memo::ReadMemoIndex(path_).entries.last();
             const memo::MemoBody body = memo::ReadMemoBody(path_, last.title, last.stamp);

@@ -1,7 +1,14 @@
 // Memo files as tabs: the tab list, switching, New, Open, Save as and help.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "tests/memo/window/window_fixture.h"
 
@@ -10,6 +17,31 @@ namespace {
 QString Memo(const QString& title, const QString& stamp, const QString& body) {
     return QStringLiteral("[%1] %2\n%3\n").arg(title, stamp, body);
 }
+
+// Should the window block opening a FIFO after all, a writer comes after a
+// few seconds and lets it go, so the test fails instead of hanging.
+class FifoRescue {
+public:
+    explicit FifoRescue(const QString& fifo)
+        : thread_([this, fifo] {
+              QDeadlineTimer limit(5000);
+              while (!done_ && !limit.hasExpired()) std::this_thread::yield();
+              if (done_ || fifo.isEmpty()) return;
+              needed_ = true;
+              const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~FifoRescue() {
+        done_ = true;
+        thread_.join();
+    }
+    bool Needed() const { return needed_; }
+
+private:
+    std::atomic<bool> done_ = false;
+    std::atomic<bool> needed_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -236,6 +268,51 @@ private slots:
         f_->Prompts().File(std::nullopt);
         f_->Action("mnOpen")->trigger();
         QCOMPARE(w->MemoFileDir(), folder);
+    }
+
+    // A memo file name that leads to a pipe or a device is refused with a
+    // message however it comes, and the window stays on a file it can read.
+    void pipesAndDevicesAreNotOpened_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fifo");  // else a link to /dev/zero
+        for (const char* way : {"command line", "open", "handed over"}) {
+            QTest::addRow("%s, FIFO", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, /dev/zero", way) << QString::fromLatin1(way) << false;
+        }
+    }
+    void pipesAndDevicesAreNotOpened() {
+        QFETCH(QString, way);
+        QFETCH(bool, fifo);
+        const QString folder = f_->Path(QStringLiteral("他所"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString hostile = folder + QStringLiteral("/X.KVN");
+        if (fifo) {
+            QVERIFY(::mkfifo(QFile::encodeName(hostile).constData(), 0600) == 0);
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), hostile));
+        }
+        WindowFixture::WriteCp932(f_->Path(QStringLiteral("KANVO.KVN")),
+                                  Memo("買い物", "97/05/04 12:30", "牛乳"));
+        const FifoRescue rescue(fifo ? hostile : QString());
+        MainWindow* w = nullptr;
+        if (way == QStringLiteral("command line")) {
+            w = f_->Start(hostile);
+        } else {
+            w = f_->Start();
+            if (way == QStringLiteral("open")) {
+                f_->Prompts().File(hostile);
+                f_->Action("mnOpen")->trigger();
+            } else {
+                w->OpenHandedFile(hostile);
+            }
+        }
+        QVERIFY(!rescue.Needed());
+        const auto records = f_->Prompts().Records();
+        QVERIFY(!records.isEmpty());
+        QVERIFY2(records.last().text.contains(QStringLiteral("通常のファイルではない")),
+                 qPrintable(records.last().text));
+        QCOMPARE(w->MemoFileDir(), f_->Home());
+        QCOMPARE(f_->GridTitles(), QStringList{QStringLiteral("買い物")});
     }
 
     // A file handed over by a second start becomes current with its folder's

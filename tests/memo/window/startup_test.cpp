@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -558,6 +559,82 @@ private slots:
         f_->Action("mnMemo")->trigger();
         QCOMPARE(f_->Prompts().Records().size(), 1);
         QCOMPARE(f_->Prompts().Records().first().icon, PromptIcon::Warning);
+    }
+
+    // The editor a settings file names is found whatever the case the file
+    // hands it back in (each folder and the name, "~", PATH, quoted paths
+    // with blanks); one that is not here is named, and nothing else opens the
+    // file. The next close writes the line back as it was, not upper-cased.
+    void externalEditorIsFoundAsTheSettingsNameIt_data() {
+        QTest::addColumn<QString>("editor");   // the Editor line's value; "@" is the test folder
+        QTest::addColumn<QStringList>("run");  // program and options the stand-in is given
+        QTest::newRow("home folder") << "~/bin/MyEdit" << QStringList{"@/home/bin/MyEdit"};
+        QTest::newRow("whole path") << "@/home/bin/MyEdit" << QStringList{"@/home/bin/MyEdit"};
+        QTest::newRow("quoted, with blanks")
+            << "\"~/my tools/Edit Me\" -n" << QStringList{"@/home/my tools/Edit Me", "-n"};
+        QTest::newRow("on PATH") << "MyEdit" << QStringList{"@/home/bin/MyEdit"};
+        // As older versions wrote it back, upper-cased.
+        QTest::newRow("upper-cased in the file")
+            << "~/BIN/MYEDIT" << QStringList{"@/home/bin/MyEdit"};
+        QTest::newRow("upper-cased whole path")
+            << "@UPPER/HOME/BIN/MYEDIT" << QStringList{"@/home/bin/MyEdit"};
+        QTest::newRow("upper-cased, on PATH") << "MYEDIT" << QStringList{"@/home/bin/MyEdit"};
+        QTest::newRow("stored default") << "Notepad.exe" << QStringList{"Notepad.exe"};
+        QTest::newRow("not here") << "~/bin/NoEdit" << QStringList{};
+    }
+    void externalEditorIsFoundAsTheSettingsNameIt() {
+        QFETCH(QString, editor);
+        QFETCH(QStringList, run);
+        const QString root = QDir(f_->Path(QString())).absolutePath();
+        editor.replace(QStringLiteral("@UPPER"), root.toUpper()).replace(u'@', root);
+        for (QString& word : run) word.replace(u'@', root);
+        const QByteArray previousHome = qgetenv("HOME");
+        const QByteArray previousPath = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", previousHome);
+            qputenv("PATH", previousPath);
+        });
+        qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+        qputenv("PATH", QFile::encodeName(root + QStringLiteral("/home/bin:")) + previousPath);
+        const QString log = f_->Path(QStringLiteral("launched.txt"));
+        const auto writeScript = [](const QString& path, const QByteArray& text) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile script(path);
+            if (!script.open(QIODevice::WriteOnly)) return false;
+            script.write(text);
+            script.close();
+            return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        // The editors are never run: the stand-in records what would be.
+        QVERIFY(writeScript(root + QStringLiteral("/home/bin/MyEdit"), "#!/bin/sh\n"));
+        QVERIFY(writeScript(root + QStringLiteral("/home/my tools/Edit Me"), "#!/bin/sh\n"));
+        const QString standIn = f_->Path(QStringLiteral("stand-in.sh"));
+        QVERIFY(writeScript(standIn, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' "
+                                                    "&& mv '%1.tmp' '%1'\n")
+                                         .arg(log)
+                                         .toUtf8()));
+        qputenv("KANVO_LAUNCH_STANDIN", QFile::encodeName(standIn));
+        WindowFixture::WriteCp932(IniPath(), QStringLiteral("[Kanvo]\nEditor=%1\n").arg(editor));
+
+        MainWindow* w = f_->Start();
+        f_->Action("mnMemo")->trigger();
+        if (run.isEmpty()) {
+            QCOMPARE(f_->Prompts().Texts(),
+                     QStringList{QStringLiteral("エディタ「%1」が見つかりません。\n"
+                                                "環境設定の「エディタ」を確かめてください。")
+                                     .arg(editor)});
+            QVERIFY(!QFileInfo::exists(log));
+        } else {
+            QTRY_VERIFY(QFileInfo::exists(log));
+            QCOMPARE(
+                QString::fromUtf8(WindowFixture::ReadBytes(log)).split(u'\n', Qt::SkipEmptyParts),
+                run + QStringList{f_->Path(QStringLiteral("KANVO.KVN"))});
+            QVERIFY(f_->Prompts().Records().isEmpty());
+        }
+        QVERIFY(w->close());
+        QVERIFY2(WindowFixture::ReadCp932(IniPath()).contains(QStringLiteral("\nEditor=") + editor +
+                                                              u'\n'),
+                 qPrintable(WindowFixture::ReadCp932(IniPath())));
     }
 
     void aboutBoxAlternatesItsPicturesWithoutBlocking() {

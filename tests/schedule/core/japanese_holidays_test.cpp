@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <chrono>
 
 namespace schedule {
 namespace {
@@ -160,15 +159,13 @@ TEST(JapaneseHolidays, EquinoxDaysAgreeWithThePublishedFormula) {
     }
 }
 
-TEST(JapaneseHolidays, AYearIsCheapOnceComputed) {
-    HolidaysOfYear(2031);
-    auto fastest = std::chrono::steady_clock::duration::max();
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_FALSE(HolidaysOfYear(2031).empty());
-        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
-    }
-    EXPECT_LT(fastest, std::chrono::milliseconds(1));
+// A year is worked out once and kept; what is kept is what was worked out.
+// (How fast the second look is belongs to bench_schedule.)
+TEST(JapaneseHolidays, AYearAskedAgainGivesTheSameDays) {
+    const std::vector<NamedHoliday> first = HolidaysOfYear(2031);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(HolidaysOfYear(2031), first);
+    EXPECT_EQ(first.front().day, QDate(2031, 1, 1));
 }
 
 }  // namespace

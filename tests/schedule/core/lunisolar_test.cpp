@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <chrono>
 
 #include "schedule/core/day_fortunes.h"
 #include "schedule/core/sun_moon.h"
@@ -130,15 +129,21 @@ TEST(LunarMonths, EveryYearHasTwelveOrThirteenMonthsThatFollowOn) {
     }
 }
 
-TEST(LunarFortune, AMonthOfLabelsIsCheapOnceItsYearIsKnown) {
-    LunarFortuneIndex(QDate(2026, 6, 1));  // the year's months are worked out once
-    auto fastest = std::chrono::steady_clock::duration::max();
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int day = 1; day <= 30; ++day) ASSERT_TRUE(LunarFortuneIndex(QDate(2026, 6, day)));
-        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+// The months of a year are worked out once and kept; labels read from what
+// is kept are those of the first reading. (How fast they are belongs to
+// bench_schedule.)
+TEST(LunarFortune, AMonthOfLabelsAskedAgainGivesTheSameLabels) {
+    std::vector<std::optional<int>> first;
+    for (int day = 1; day <= 30; ++day) first.push_back(LunarFortuneIndex(QDate(2026, 6, day)));
+    for (int day = 1; day <= 30; ++day) {
+        ASSERT_TRUE(first[size_t(day - 1)]) << day;
+        EXPECT_EQ(LunarFortuneIndex(QDate(2026, 6, day)), first[size_t(day - 1)]) << day;
     }
-    EXPECT_LT(fastest, std::chrono::milliseconds(1));
+    // Consecutive days step through the six labels, except where a lunar
+    // month begins.
+    int steps = 0;
+    for (size_t i = 1; i < first.size(); ++i) steps += *first[i] == (*first[i - 1] + 1) % 6;
+    EXPECT_GE(steps, 27);
 }
 
 }  // namespace

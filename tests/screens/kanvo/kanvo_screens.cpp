@@ -255,10 +255,16 @@ private slots:
         AboutBox* about = window->About();
         QVERIFY(about);
         QCOMPARE(about->FrontImage(), QStringLiteral("Image1"));
-        Save(about, "kanvo_about");
+        QImage first, second;
+        Save(about, "kanvo_about", {"Image1", "Label1", "Command1"}, &first);
         about->Tick();
         QCOMPARE(about->FrontImage(), QStringLiteral("Image2"));
-        Save(about, "kanvo_about_second_picture");
+        Save(about, "kanvo_about_second_picture", {"Image2", "Label1", "Command1"}, &second);
+        QVERIFY(!first.isNull() && !second.isNull());
+        // The second picture is another picture, not the first one again.
+        const QWidget* place = about->findChild<QWidget*>(QStringLiteral("Image2"));
+        QVERIFY(place);
+        QVERIFY(screens::AreaOf(about, first, place) != screens::AreaOf(about, second, place));
         about->reject();
     }
 
@@ -279,19 +285,23 @@ private:
         return window_.get();
     }
 
-    // Writes the widget's picture; fails when it cannot be written or shows
-    // nothing (one colour everywhere).
-    static void Save(QWidget* widget, const char* name) {
+    // Writes the widget's picture (into *shot when given); fails when it
+    // cannot be written or shows nothing: one colour everywhere, or in the
+    // area of one of the named controls.
+    static void Save(QWidget* widget, const char* name, const QStringList& drawn = {},
+                     QImage* shot = nullptr) {
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         const QImage image = widget->grab().toImage();
         QVERIFY2(!image.isNull(), name);
         QVERIFY2(!IsUniform(image), name);
+        QCOMPARE(screens::BlankControls(widget, image, drawn), QStringList());
         const QString path =
             QStringLiteral(KANVO_SCREENS_DIR "/") + QLatin1String(name) + QStringLiteral(".png");
         QFile::remove(path);
         QVERIFY2(image.save(path), qPrintable(path));
         QCOMPARE(QImage(path).size(), image.size());
+        if (shot) *shot = image;
     }
 
     QTemporaryDir home_;

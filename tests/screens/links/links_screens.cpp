@@ -25,6 +25,7 @@
 
 namespace {
 
+using screens::BlankControls;
 using screens::IsUniform;
 using screens::ScreenPath;
 
@@ -67,6 +68,10 @@ private slots:
         QVERIFY(!panel->isHidden());
         const QImage shot = window.grab().toImage();
         QVERIFY(!IsUniform(shot));
+        QCOMPARE(BlankControls(&window, shot,
+                               {"Image3(0)", "Image3(5)", "Image3(9)", "SSPanel1", "Grid2", "Text1",
+                                "Text2", "SSCommand2"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("links_toolbar_tooltip.png")));
         // The toolbar strip enlarged, to judge the pictures themselves.
         const QRect strip(0, 0, twips::ToPixels(5000), twips::ToPixels(1000));
@@ -101,6 +106,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage shot = dialog.grab().toImage();
         QVERIFY(!IsUniform(shot));
+        QCOMPARE(BlankControls(&dialog, shot,
+                               {"Label1", "Text1", "Command3(0)", "Text2", "Label2(0)", "Text3"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("links_form13.png")));
     }
 

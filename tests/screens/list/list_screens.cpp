@@ -24,6 +24,7 @@
 
 namespace {
 
+using screens::BlankControls;
 using screens::IsUniform;
 using screens::ScreenPath;
 
@@ -61,6 +62,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage shot = dialog.grab().toImage();
         QVERIFY(!IsUniform(shot));
+        QCOMPARE(
+            BlankControls(&dialog, shot, {"Label1", "Combo1", "Check1", "Command1", "Command2"}),
+            QStringList());
         QVERIFY(shot.save(ScreenPath("list_form12.png")));
     }
 
@@ -76,6 +80,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const QImage shot = box.grab().toImage();
         QVERIFY(!IsUniform(shot));
+        // The box's text and its buttons, by the names the toolkit gives them.
+        QCOMPARE(BlankControls(&box, shot, {"qt_msgbox_label", "qt_msgbox_buttonbox"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("list_reorder_confirmation.png")));
     }
 
@@ -97,6 +104,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const QImage shot = dialog->grab().toImage();
         QVERIFY(!IsUniform(shot));
+        QCOMPARE(BlankControls(dialog, shot,
+                               {"FindAllText", "FindAllCase", "FindAllStart", "FindAllProgress",
+                                "FindAllStatus", "FindAllResults", "FindAllPreview"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("list_all_files_results.png")));
     }
 

@@ -27,6 +27,7 @@
 
 namespace {
 
+using screens::BlankControls;
 using screens::IsUniform;
 using screens::ScreenPath;
 
@@ -84,6 +85,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(popup));
             shots << popup->grab().toImage();
             QVERIFY(!IsUniform(shots.last()));
+            QCOMPARE(BlankControls(popup, shots.last(), {"Text1"}), QStringList());
         }
         int width = 0, height = 0;
         for (const QImage& shot : shots) {
@@ -124,6 +126,9 @@ private slots:
         const QImage shot = window.grab().toImage();
         QVERIFY(!IsUniform(shot));
         QVERIFY(!IsUniform(box->Picture()));
+        QCOMPARE(BlankControls(&window, shot,
+                               {"Picture2", "HScroll1", "SSRibbon1(0)", "SSRibbon1(4)", "Text2"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("special_drawing_mode.png")));
     }
 
@@ -137,7 +142,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage shot = dialog.grab().toImage();
         QVERIFY(!IsUniform(shot));
+        QCOMPARE(BlankControls(&dialog, shot,
+                               {"Text1(0)", "Command3", "Check2", "Frame1", "Option1(0)",
+                                "Command1", "Command2"}),
+                 QStringList());
         QVERIFY(shot.save(ScreenPath("special_form3.png")));
+    }
+
+    // Programs as a settings file read upper-cased hands them back, one
+    // picked by "参照" in a folder with blanks, quoted.
+    void SettingsDialogForm3QuotedProgram() {
+        memo::KanvoSettings settings;
+        settings.editorProgram = QStringLiteral("\"/HOME/U/MY TOOLS/EDIT ME\" -N");
+        settings.soundProgram = QStringLiteral("~/BIN/MYREC");
+        SettingsDialog dialog(special::ShownSettingsValues(settings), world_->Home());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage shot = dialog.grab().toImage();
+        QVERIFY(!IsUniform(shot));
+        QVERIFY(shot.save(ScreenPath("special_form3_quoted.png")));
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/prompt_service.h"
+#include "tests/support/screens.h"
 
 class RecorderWindowTest : public QObject {
     Q_OBJECT
@@ -92,8 +93,11 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = window.grab().toImage();
-        QVERIFY(shot.pixel(0, 0) != shot.pixel(shot.width() / 2, shot.height() / 2) ||
-                shot.pixel(5, 5) != shot.pixel(shot.width() - 5, shot.height() / 3));
+        QVERIFY(!screens::IsUniform(shot));
+        QCOMPARE(screens::BlankControls(&window, shot,
+                                        {"FileLabel", "TimeLabel", "LevelBar", "RecordButton",
+                                         "StopButton", "PlayButton", "SaveButton", "CloseButton"}),
+                 QStringList());
         QVERIFY(QDir().mkpath(KANVO_SCREENS_DIR));
         QVERIFY(shot.save(QStringLiteral(KANVO_SCREENS_DIR "/kanvo_record.png")));
     }

@@ -25,7 +25,9 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("open and save as stored")
             << "Kanvo File (*.KVN)|*.KVN|All Files (*.*)|*.*|"
-            << QStringList{"Kanvo File (*.KVN)", "All Files (*.*)"};
+            << QStringList{"Kanvo File (*.KVN)", "All Files (*)"};
+        QTest::newRow("every file, also without a dot")
+            << "All Files (*.*)|*.*;*|Other|*.*|" << QStringList{"All Files (*)", "Other (*)"};
         QTest::newRow("name without its pattern")
             << "Kvn File|*.KVN|" << QStringList{"Kvn File (*.KVN)"};
         QTest::newRow("name in another case")
@@ -71,32 +73,44 @@ private slots:
         QCOMPARE(answer, PromptAnswer::Ok);
     }
 
-    void fileDialogFiltersIgnoreCase() {
+    // The program dialog of the settings: "*.EXE" lists names in any case,
+    // and "All Files (*.*)" every file, programs without a dot included.
+    void programDialogListsByItsFilter_data() {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("EXE File") << 1 << QStringList{"a.exe", "B.EXE", "c.Exe"};
+        QTest::newRow("All Files")
+            << 2 << QStringList{"a.exe", "B.EXE", "c.Exe", "d.txt", "gedit", "My Editor"};
+    }
+    void programDialogListsByItsFilter() {
+        QFETCH(int, filterIndex);
+        QFETCH(QStringList, listed);
         QTemporaryDir dir;
-        for (const char* name : {"a.exe", "B.EXE", "c.Exe", "d.txt"}) {
-            QFile file(dir.filePath(QLatin1String(name)));
+        for (const QString& name : {"a.exe", "B.EXE", "c.Exe", "d.txt", "gedit", "My Editor"}) {
+            QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QStringList listed;
+        QStringList shown;
         ModalDriver driver({[&](QWidget* dialog) {
             auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
             if (!qobject_cast<QFileDialog*>(dialog) || !view) return false;
             // The folder is read in the background.
-            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 3; });
+            QTest::qWaitFor([view, &listed] {
+                return view->model()->rowCount(view->rootIndex()) >= listed.size();
+            });
             for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
-                listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+                shown << view->model()->index(i, 0, view->rootIndex()).data().toString();
             }
             QMetaObject::invokeMethod(dialog, "reject");
             return true;
         }});
-        int filterIndex = 1;
         const std::optional<QString> chosen = Prompts().OpenFileName(
             QStringLiteral("ファイル選択"), dir.path(),
             QStringLiteral("EXE File (*.EXE)|*.EXE|All Files (*.*)|*.*|"), &filterIndex);
         QVERIFY(!chosen);
         QCOMPARE(driver.Refused(), 0);
-        listed.sort(Qt::CaseInsensitive);
-        QCOMPARE(listed, (QStringList{"a.exe", "B.EXE", "c.Exe"}));
+        shown.sort(Qt::CaseInsensitive);
+        QCOMPARE(shown, listed);
     }
 
     void fontChoiceGoesThroughTheFontThenTheColourDialog_data() {

@@ -32,6 +32,12 @@ TEST(FrameNumberWidth, DigitsBeforeTheFirstDot) {
         {u".bmp"_qs, 1},
         {u""_qs, 1},
         {u"walk12"_qs, 2},  // no ".": the number ends the name
+        // Only the file name counts, not the folders on its path.
+        {u"/home/u/.local/share/kanvo/run12.bmp"_qs, 2},
+        {u"C:\\v1.2\\mov012.bmp"_qs, 3},
+        {u"d5/x.bmp"_qs, 1},
+        {u"d12\\x.bmp"_qs, 1},
+        {u"a.d/walk12"_qs, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FrameNumberWidth(c.name), c.width) << c.name.toStdString();
@@ -57,10 +63,28 @@ TEST(FrameName, NumberReplacesTheDigitsZeroPadded) {
         {u""_qs, 1, u"1"_qs},
         {u"walk12"_qs, 3, u"walk03"_qs},
         {u"x5.tar.gz"_qs, 1, u"x1.tar.gz"_qs},
+        {u"/home/u/.local/run12.bmp"_qs, 3, u"/home/u/.local/run03.bmp"_qs},
+        {u"d5/x.bmp"_qs, 7, u"d5/7.bmp"_qs},
+        {u"dir/.bmp"_qs, 4, u"dir/4.bmp"_qs},
+        {u"a.d/walk12"_qs, 3, u"a.d/walk03"_qs},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FrameName(c.last, c.number), c.frame) << c.last.toStdString() << " " << c.number;
     }
+}
+
+TEST(NamesAnAnimation, DigitOneToNineBeforeTheFileNamesDot) {
+    const struct {
+        QString file;
+        bool animation;
+    } cases[] = {
+        {u"walk5.bmp"_qs, true},       {u"walk0.bmp"_qs, false},
+        {u"walk.bmp"_qs, false},       {u"5"_qs, false},
+        {u".5bmp"_qs, false},          {u"/home/u/.local/share/kanvo/walk5.bmp"_qs, true},
+        {u"/a1.d/walk.bmp"_qs, false}, {u"C:\\絵\\run12.BMP"_qs, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesAnAnimation(c.file), c.animation) << c.file.toStdString();
 }
 
 // The frames a timer shows, tick after tick, in a folder holding `files`.

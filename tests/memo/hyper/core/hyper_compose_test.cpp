@@ -176,6 +176,40 @@ TEST(CheckItemTexts, CaptionLineBreaksBecomeSpacesAndBracketsInLinksAreRefused) 
     }
 }
 
+// A selection taken from a text box carries its line breaks as U+2029 (and
+// U+2028): the body box turns them into line breaks, so they count as such.
+TEST(CheckItemTexts, UnicodeSeparatorsAreLineBreaks) {
+    const struct {
+        QString caption;
+        QString link;
+        QString checkedCaption;
+        QString checkedLink;
+    } cases[] = {
+        {u"一行目\u2029二行目"_qs, u""_qs, u"一行目 二行目"_qs, u""_qs},
+        {u"a\u2028b"_qs, u""_qs, u"a b"_qs, u""_qs},
+        {u"x"_qs, u"三\u2029四\u2028五"_qs, u"x"_qs, u"三\n四\n五"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString() + " / " + c.link.toStdString());
+        const CheckedItemTexts checked = CheckItemTexts(c.caption, c.link);
+        EXPECT_EQ(checked.caption, c.checkedCaption);
+        EXPECT_EQ(checked.link, c.checkedLink);
+        EXPECT_EQ(checked.problem, ItemTextProblem::None);
+        // The marker's item line reads back with the whole caption, and the
+        // link is what follows it.
+        LabelItem item;
+        item.caption = checked.caption;
+        const ComposedMemo memo =
+            ComposeHyperRecord(u"本文"_qs, u"t"_qs, {3255, 5235, u"F"_qs, 12},
+                               {{ComposeLabelItemLine(item), checked.link}}, {});
+        const QString inBox = QString(memo.body).replace(u"\r\n"_qs, u"\n"_qs);
+        const HyperRecord read = ParseHyperRecord(inBox, memo.title);
+        ASSERT_EQ(read.MarkerCount(), 1);
+        EXPECT_EQ(read.markers[0].caption, c.checkedCaption);
+        EXPECT_EQ(read.markers[0].link, c.checkedLink);
+    }
+}
+
 // What the check lets through cannot break the record: the item reads back
 // whole and the item after it is still found.
 TEST(CheckItemTexts, AcceptedTextsReadBackWhole) {

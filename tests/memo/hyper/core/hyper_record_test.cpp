@@ -273,6 +273,30 @@ TEST(ParseHyperRecord, MissingFieldsAreReportedStepByStep) {
     EXPECT_EQ(marker.markers[0].fontName, u"ＭＳ 明朝"_qs);  // the header's font
     EXPECT_EQ(marker.markers[0].fontSize, 12);
     EXPECT_EQ(marker.markers[0].colour, kDesignMarkerColour);
+    // Caption and underline as the window starts its markers: numbered and
+    // underlined, until a size field says otherwise.
+    const struct {
+        QString lines;
+        QString caption;
+        bool underline;
+    } markers[] = {
+        {u"<POP> 1, 2"_qs, u"1"_qs, true},
+        {u"<POP> 1, 2,F, 12,FF"_qs, u"1"_qs, false},
+        {u"<POP> 1, 2,F, 12U,FF"_qs, u"1"_qs, true},
+        {u"<POP> 1, 2,F, 12,FF,\r\n<POP> 3, 4,F, 12,FF,x"_qs, u"x"_qs, false},
+        {u"<POP> 1, 2,F, 12,FF,a\r\n<POP> 3, 4,F"_qs, u"2"_qs, true},
+    };
+    for (const auto& c : markers) {
+        SCOPED_TRACE(c.lines.toStdString());
+        const HyperRecord r = ParseHyperRecord(kHeader + u"\r\n"_qs + c.lines, u"★"_qs);
+        ASSERT_GE(r.MarkerCount(), 1);
+        EXPECT_EQ(r.markers.last().caption, c.caption);
+        EXPECT_EQ(r.markers.last().underline, c.underline);
+    }
+    // A caption field that is there but empty stays empty.
+    EXPECT_EQ(
+        ParseHyperRecord(kHeader + u"\r\n<POP> 1, 2,F, 12,FF,"_qs, u"★"_qs).markers[0].caption,
+        QString());
 
     const HyperRecord picture = ParseHyperRecord(kHeader + u"\r\n<PIC> 1, 2, 3"_qs, u"★"_qs);
     EXPECT_EQ(picture.pictures[0].height, 3);

@@ -252,6 +252,63 @@ TEST(ConvertOutlineToHyper, ViewWithoutFinalLineBreakStillEndsItsText) {
     EXPECT_TRUE(typed.body.startsWith(u"書き換えた\r\n<LNK> 1, 2,"_qs));
 }
 
+// What the level-1 view of each body turns into: the links of its markers
+// in order, or the line that stops the conversion because a link cannot
+// hold it.
+TEST(ConvertOutlineToHyper, LinksAreTheLinesEachParentHides) {
+    QString sixteen;
+    QStringList sixteenLinks;
+    for (int i = 1; i <= 16; ++i) {
+        sixteen += u"親%1\r\n　子%1\r\n"_qs.arg(i);
+        sixteenLinks << u"子%1"_qs.arg(i);
+    }
+    const struct {
+        const char* name;
+        QString body;
+        QStringList links;  // of the markers, in order
+        int bracketLine;    // 0: converted
+    } cases[] = {
+        // The view leaves a name holding the indent unmarked, but the lines
+        // below it are still its own, not the marker's above.
+        {"unmarked parent",
+         u"親\r\n　子a\r\n山田　太郎\r\n　子b\r\n　子c"_qs,
+         {u"子a"_qs, u"子b\r\n子c"_qs},
+         0},
+        {"unmarked parent first", u"山田　太郎\r\n　子\r\n親\r\n　孫"_qs, {u"子"_qs, u"孫"_qs}, 0},
+        {"hidden lines before any parent belong to none",
+         u"　迷子\r\n親\r\n　子"_qs,
+         {u"子"_qs},
+         0},
+        {"sixteen parents all get their marker", sixteen, sixteenLinks, 0},
+        {"a child with <", u"親\r\n　a < b\r\n親2\r\n　c"_qs, {}, 2},
+        {"a child with >", u"親\r\n　c\r\n親2\r\n　d -> e"_qs, {}, 4},
+        {"a child that is an item line", u"親\r\n　<POP> 0, 0,F, 12,0,x"_qs, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outline o(c.body);
+        o.Left();
+        ASSERT_EQ(o.state.level, 2);
+        const QString view = o.body;
+        const OutlineConversion converted =
+            ConvertOutlineToHyper(o.state, o.body, o.title, 3000, 6000);
+        EXPECT_EQ(converted.bracketLine, c.bracketLine);
+        if (c.bracketLine > 0) {
+            EXPECT_EQ(converted.bracketText, c.body.split(u"\r\n"_qs)[c.bracketLine - 1]);
+            EXPECT_EQ(o.state.level, 2);  // the view stays on show
+            continue;
+        }
+        EXPECT_EQ(converted.markers, c.links.size());
+        const HyperRecord r = ParseHyperRecord(converted.body, converted.title);
+        EXPECT_TRUE(r.failures.isEmpty());
+        EXPECT_EQ(r.memoText, view);
+        QStringList links;
+        for (const LabelItem& m : r.markers) links << m.link;
+        EXPECT_EQ(links, c.links.first(qMin(c.links.size(), qsizetype(kSlotCount))));
+        EXPECT_EQ(r.extraMarkers, qMax(0, int(c.links.size()) - kSlotCount));
+    }
+}
+
 TEST(ConvertOutlineToHyper, WithoutViewNothingIsConverted) {
     OutlineState state;
     const OutlineConversion c = ConvertOutlineToHyper(state, u"本文"_qs, kTitle, 1, 2);

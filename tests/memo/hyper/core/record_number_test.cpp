@@ -113,6 +113,11 @@ TEST(RecordColour, UpperCaseHexWithoutLeadingZeros) {
         {u"xyz"_qs, 0},
         {u"12G4"_qs, 0x12},
         {u"123456789"_qs, 0x12345678},  // a 32-bit value: eight digits at most
+        // Leading zeros are not among the eight.
+        {u"000000FF0000"_qs, 0xFF0000},
+        {u"00000000000000FF"_qs, 0xFF},
+        {u" 0080000008"_qs, 0x80000008},
+        {u"000"_qs, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(RecordColour(c.field), c.colour) << c.field.toStdString();
 }

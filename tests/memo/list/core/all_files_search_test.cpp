@@ -1,6 +1,10 @@
 #include "memo/list/core/all_files_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QHash>
 
 #include "memo/list/core/memo_search.h"
 #include "tests/memo/store/memo_test_files.h"
@@ -58,9 +62,10 @@ TEST_F(AllFilesSearchTest, EveryMemoOfEveryFile) {
 
 TEST_F(AllFilesSearchTest, ComparisonAndBytes) {
     // "ァ" is 0x83 0x40: its second byte is "@", which must not count.
+    // "ア" is 0x83 0x41: folded, its second byte reads as "a".
     WriteBytes(File("A.KVN"),
                Rec("t", "97/05/01 10:00",
-                   {"ァ", "Mixed Case Text", "ｍｅｍｏ", "end of one", "next line"}));
+                   {"ァ", "Mixed Case Text", "ｍｅｍｏ", "end of one", "next line", "アBcab"}));
     struct Case {
         QString text;
         bool matchCase;
@@ -69,15 +74,90 @@ TEST_F(AllFilesSearchTest, ComparisonAndBytes) {
     const Case cases[] = {
         {"@", true, 0},          {"mixed case", false, 1}, {"mixed case", true, 0},
         {"Mixed Case", true, 1}, {"ＭＥＭＯ", false, 1},   {"ＭＥＭＯ", true, 0},
-        {"one next", false, 0},  {"97/05/01", false, 1},
+        {"one next", false, 0},  {"97/05/01", false, 1},   {"abc", false, 0},
+        {"CAB", false, 1},       {"cab", true, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run({File("A.KVN")}, c.text, c.matchCase).size(), c.hits)
             << c.text.toStdString() << " " << c.matchCase;
     }
-    // "≒" stored under its NEC code and under its JIS code: both are found.
-    WriteBytes(File("B.KVN"), "[t] 97/05/01 10:00\r\nnec \x87\x90\r\njis \x81\xE0\r\n");
-    EXPECT_EQ(Run({File("B.KVN")}, QStringLiteral("≒"), true).size(), 2);
+}
+
+TEST_F(AllFilesSearchTest, EveryCodeOfACharacterIsFound) {
+    // Over the whole code table: each character that several codes decode to
+    // is stored under every one of them, one line each, and searched for.
+    QHash<QChar, QList<QByteArray>> codesOf;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const QByteArray pair = QByteArray(1, char(lead)) + char(trail);
+            const QString text = cp932::Decode(pair);
+            if (text.size() == 1) codesOf[text[0]].append(pair);
+        }
+    }
+    QByteArray bytes = "[t] 97/05/01 10:00\r\n";
+    QList<QChar> several;
+    for (auto it = codesOf.cbegin(); it != codesOf.cend(); ++it) {
+        if (it->size() < 2) continue;
+        several << it.key();
+        for (const QByteArray& code : *it) bytes += "x " + code + "\r\n";
+    }
+    ASSERT_GT(several.size(), 300);
+    WriteBytes(File("A.KVN"), bytes);
+    for (const QChar c : several) {
+        // Ignoring case, the other case's codes count too (Roman numerals).
+        qsizetype anyCase = 0;
+        for (const QChar d : several) {
+            if (d.toUpper() == c.toUpper()) anyCase += codesOf[d].size();
+        }
+        EXPECT_EQ(Run({File("A.KVN")}, QString(c), true).size(), codesOf[c].size())
+            << std::hex << int(c.unicode());
+        EXPECT_EQ(Run({File("A.KVN")}, QString(c), false).size(), anyCase)
+            << std::hex << int(c.unicode());
+    }
+    // The not sign, and a text around it.
+    ASSERT_EQ(codesOf[QChar(0xFFE2)].size(), 3);
+    EXPECT_EQ(Run({File("A.KVN")}, QStringLiteral("x ￢"), false).size(), 3);
+}
+
+TEST_F(AllFilesSearchTest, HitsStopAtTheLimit) {
+    struct Case {
+        qsizetype lines;
+        bool limited;
+    };
+    for (const Case c :
+         {Case{AllFilesSearch::kMaxHits - 1, false}, Case{AllFilesSearch::kMaxHits + 200, true}}) {
+        WriteBytes(File("A.KVN"),
+                   Rec("t", "97/05/01 10:00", QStringList(c.lines, QStringLiteral("needle"))));
+        WriteBytes(File("B.KVN"), Rec("u", "97/05/01 10:00", {"needle"}));
+        AllFilesSearch search({File("A.KVN"), File("B.KVN")}, "NEEDLE", false);
+        while (search.Step(1 << 12)) {
+        }
+        EXPECT_TRUE(search.Finished());
+        EXPECT_EQ(search.HitLimitReached(), c.limited);
+        EXPECT_EQ(search.Hits().size(), c.limited ? AllFilesSearch::kMaxHits : c.lines + 1);
+        // Beyond the limit the next file is not searched.
+        EXPECT_EQ(search.Hits().last().file, c.limited ? File("A.KVN") : File("B.KVN"));
+    }
+}
+
+TEST_F(AllFilesSearchTest, OnlyRegularFilesAreRead) {
+    WriteBytes(File("B.KVN"), Rec("t", "97/05/01 10:00", {"needle"}));
+    ASSERT_EQ(mkfifo(QFile::encodeName(File("A.KVN")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(File("A.KVN"), File("C.KVN")));
+    EXPECT_EQ(MemoFilesIn(folder_), QStringList{File("B.KVN")});
+    // Handed one anyway (it became a FIFO after the listing): skipped at
+    // once, not waited on. The alarm ends a run that would wait for ever.
+    alarm(60);
+    QList<SkippedFile> skipped;
+    const QList<SearchHit> hits =
+        Run({File("A.KVN"), File("B.KVN"), File("C.KVN")}, "needle", true, &skipped);
+    alarm(0);
+    ASSERT_EQ(skipped.size(), 2);
+    for (const SkippedFile& file : skipped) {
+        EXPECT_EQ(file.reason, QStringLiteral("通常のファイルではありません"));
+    }
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].file, File("B.KVN"));
 }
 
 TEST_F(AllFilesSearchTest, HitsAcrossReadBlocks) {

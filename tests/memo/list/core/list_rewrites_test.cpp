@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(ListRewriteTest, SortWritesRecordsAsTheyWere) {
-    // kC has no line end, so it can only stand last.
+    // kC has no line end: it gets one where a record follows it, and keeps
+    // its bytes where it stays last.
     const QByteArray original = kLead + kA + kB + kC;
     struct Case {
         SortColumn column;
@@ -38,10 +39,10 @@ TEST_F(ListRewriteTest, SortWritesRecordsAsTheyWere) {
     };
     const Case cases[] = {
         // "B" < "a" < "c" by code value.
-        {SortColumn::Title, SortOrder::Ascending, kLead + kB + kA + kC + "\r\n"},
+        {SortColumn::Title, SortOrder::Ascending, kLead + kB + kA + kC},
         // A record moved from the end gets its line end.
         {SortColumn::Title, SortOrder::Descending, kLead + kC + "\r\n" + kA + kB},
-        {SortColumn::Stamp, SortOrder::Ascending, kLead + kB + kA + kC + "\r\n"},
+        {SortColumn::Stamp, SortOrder::Ascending, kLead + kB + kA + kC},
     };
     for (const Case& c : cases) {
         WriteBytes(path_, original);
@@ -113,8 +114,8 @@ TEST_F(ListRewriteTest, MovePlacesTheMemoAndKeepsTheRest) {
     const QByteArray original = kLead + kB + kA + kC;
     const Case cases[] = {
         {2, 0, kLead + kC + "\r\n" + kB + kA},
-        // Every rewrite ends the file with a line end, as the store's passes do.
-        {0, 1, kLead + kA + kB + kC + "\r\n"},
+        // The record that stays last keeps its bytes, without a line end.
+        {0, 1, kLead + kA + kB + kC},
         {0, 2, kLead + kA + kC + "\r\n" + kB},
         {1, 2, kLead + kB + kC + "\r\n" + kA},
     };
@@ -140,8 +141,9 @@ TEST_F(ListRewriteTest, MoveWritesAnEditedBody) {
         // The stored body itself: its bytes stay, duplicate code and all.
         {memo_list::BodyOf(stored), kA},
         {"new\r\nlines", "[alpha] 97/05/04 12:30\r\nnew\r\nlines\r\n"},
-        // A body ending in a line break gets no empty line after it.
-        {"ends\r\n", "[alpha] 97/05/04 12:30\r\nends\r\n"},
+        // A body ending in a line break keeps its empty last line, as a
+        // register writes it.
+        {"ends\r\n", "[alpha] 97/05/04 12:30\r\nends\r\n\r\n"},
     };
     for (const Case& c : cases) {
         WriteBytes(path_, kLead + kA + kB);

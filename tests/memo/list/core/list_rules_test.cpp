@@ -94,8 +94,8 @@ TEST(ReorderRules, EachRuleWithItsMessage) {
     const Case cases[] = {
         {3, 8, -1, Kind::Top, "データを先頭に移動します。", true, 0},
         {3, 8, -5, Kind::Top, "データを先頭に移動します。", true, 0},
-        // Row 0 to the top moves nothing.
-        {0, 8, -1, Kind::SamePlace, same, false, 0},
+        // Row 0 to the top is still asked: the file is written with it first.
+        {0, 8, -1, Kind::Top, "データを先頭に移動します。", true, 0},
         {3, 8, 3, Kind::OneDown, "データを１つ下に移動します。", true, 4},
         // The last row cannot go one lower.
         {7, 8, 7, Kind::SamePlace, same, false, 7},
@@ -109,7 +109,7 @@ TEST(ReorderRules, EachRuleWithItsMessage) {
         // Two boundaries lower from row 2: " 5番目" and the fifth place.
         {2, 8, 3, Kind::ToPlace, "データを 5番目に移動します。", true, 4},
         {0, 8, 5, Kind::ToPlace, "データを 7番目に移動します。", true, 6},
-        {0, 1, -1, Kind::SamePlace, same, false, 0},
+        {0, 1, -1, Kind::Top, "データを先頭に移動します。", true, 0},
         {0, 1, 0, Kind::SamePlace, same, false, 0},
     };
     for (const Case& c : cases) {
@@ -177,6 +177,44 @@ TEST(ListRewriteRules, RowsShownMatchTheFileOnce) {
     const QList<IndexEntry> shown = {{"same", "2"}, {"c", "3"}, {"same", "2"}, {"gone", "9"}};
     EXPECT_EQ(memo_list::MatchRowsToFile(shown, file), (QList<int>{1, 3, 2, -1}));
     EXPECT_EQ(memo_list::MatchRowsToFile(file, file), (QList<int>{0, 1, 2, 3}));
+    // With the places the rows were listed from, two memos sharing a header
+    // keep apart: the second "same" sorted above the first stays the second.
+    const QList<IndexEntry> sorted = {{"a", "1"}, {"c", "3"}, {"same", "2"}, {"same", "2"}};
+    EXPECT_EQ(memo_list::MatchRowsToFile(sorted, file, {0, 3, 2, 1}), (QList<int>{0, 3, 2, 1}));
+    // A place whose record lost its header falls back to the first free match.
+    const QList<IndexEntry> changed = {{"same", "2"}, {"new", "0"}, {"same", "2"}, {"c", "3"}};
+    EXPECT_EQ(memo_list::MatchRowsToFile(sorted, changed, {0, 3, 2, 1}), (QList<int>{-1, 3, 2, 0}));
+}
+
+TEST(ListRewriteRules, MovedFileOrder) {
+    struct Case {
+        const char* what;
+        int fileCount;
+        QList<int> placed;  // each shown row's record
+        int from, to;
+        QList<int> order;
+    };
+    const Case cases[] = {
+        // An index in file order: the same as moving the rows.
+        {"to the top", 5, {0, 1, 2, 3, 4}, 3, 0, {3, 0, 1, 2, 4}},
+        {"first row to the top", 3, {0, 1, 2}, 0, 0, {0, 1, 2}},
+        {"to the end", 5, {0, 1, 2, 3, 4}, 1, 4, {0, 2, 3, 4, 1}},
+        {"between", 5, {0, 1, 2, 3, 4}, 4, 1, {0, 4, 1, 2, 3}},
+        // Shown sorted without the file (records 2, 0, 1 as rows 0..2): only
+        // the dragged record moves, after the one it now follows on screen.
+        {"sorted, down one", 3, {2, 0, 1}, 0, 1, {0, 2, 1}},
+        {"sorted, to the top", 4, {3, 2, 1, 0}, 2, 0, {1, 0, 2, 3}},
+        {"sorted, to the end", 4, {3, 2, 1, 0}, 1, 3, {0, 1, 3, 2}},
+        // A row the file lacks gives way to the row above it.
+        {"after a row that is gone", 3, {0, -1, 1, 2}, 3, 2, {0, 2, 1}},
+        // Records no row shows (written since by another program) stay put.
+        {"file longer than the rows", 4, {1, 0, 2}, 0, 1, {0, 1, 2, 3}},
+        {"file longer, to the end", 4, {1, 0, 2}, 0, 2, {0, 2, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(memo_list::MovedFileOrder(c.fileCount, c.placed, c.from, c.to), c.order)
+            << c.what;
+    }
 }
 
 TEST(ListRewriteRules, MovedOrder) {

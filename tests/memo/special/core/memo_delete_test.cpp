@@ -25,8 +25,8 @@ void Write(const QString& path, const QByteArray& bytes) {
 
 // Records with bytes a re-encode would change: 0x8790 (NEC "≒") has the same
 // character as 0x81E0, and an undecodable byte pair; one record uses bare
-// LF, and the last one ends without a line end, which gets CR LF when the
-// record is written back.
+// LF, and the last one ends without a line end, which it keeps while it
+// stays last.
 const QByteArray kLead = "lines before the first memo\r\n";
 const QByteArray kFirst = cp932::Encode(u"[買い物] 97/05/04 12:30\r\n牛乳\r\n") + "\x87\x90\r\n";
 const QByteArray kMiddle = cp932::Encode(u"[〆報告書] 97/05/20 00:00\n目次\n") + "\xFF\xFE\n";
@@ -43,8 +43,8 @@ TEST(DeleteMemoRecord, RemovesOneRecordAndKeepsTheOthersBytes) {
         Record record;
         QByteArray expected;
     } cases[] = {
-        {"first", {u"買い物"_qs, "97/05/04 12:30"}, kLead + kMiddle + kLast + "\r\n"},
-        {"middle", {u"〆報告書"_qs, "97/05/20 00:00"}, kLead + kFirst + kLast + "\r\n"},
+        {"first", {u"買い物"_qs, "97/05/04 12:30"}, kLead + kMiddle + kLast},
+        {"middle", {u"〆報告書"_qs, "97/05/20 00:00"}, kLead + kFirst + kLast},
         {"last", {u"電話"_qs, "97/05/01 09:00"}, kLead + kFirst + kMiddle},
     };
     for (const auto& c : cases) {

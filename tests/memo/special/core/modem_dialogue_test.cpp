@@ -93,16 +93,24 @@ TEST(ReadModemReply, ResultsCountAsWholeLines) {
 }
 
 TEST(ModemMessages, EachFailureHasItsOwnJapaneseText) {
-    const ModemResult failures[] = {ModemResult::Error, ModemResult::NoDialtone, ModemResult::Busy,
-                                    ModemResult::NoCarrier};
-    QStringList texts;
-    for (ModemResult result : failures) {
-        const QString text = special::ModemResultText(result);
-        EXPECT_FALSE(text.isEmpty());
-        EXPECT_FALSE(texts.contains(text));
-        texts << text;
+    const struct {
+        ModemResult result;
+        const char16_t* text;
+    } failures[] = {
+        {ModemResult::Error,
+         u"モデムがダイヤルの命令を受け付けませんでした (ERROR)。\r\n"
+         u"電話番号とダイヤルの設定を確かめてください。"},
+        {ModemResult::NoDialtone,
+         u"発信音が聞こえません (NO DIALTONE)。\r\n電話線がつながっているか確かめてください。"},
+        {ModemResult::Busy, u"話し中です (BUSY)。しばらくしてからかけ直してください。"},
+        {ModemResult::NoCarrier, u"回線がつながりませんでした (NO CARRIER)。"},
+    };
+    for (const auto& failure : failures) {
+        EXPECT_EQ(special::ModemResultText(failure.result), QString::fromUtf16(failure.text));
     }
-    EXPECT_TRUE(special::ModemTimeoutText(10).contains(u"10 秒"_qs));
+    EXPECT_EQ(special::ModemTimeoutText(10),
+              u"モデムが 10 秒たっても応答しません。\r\n"
+              u"モデムの電源と接続、通信ポートの設定を確かめてください。"_qs);
     EXPECT_EQ(special::PickUpText(), u"受話器をあげて[OK]ﾎﾞﾀﾝをｸﾘｯｸして下さい。"_qs);
 }
 
