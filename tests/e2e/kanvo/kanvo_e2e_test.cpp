@@ -104,7 +104,7 @@ private slots:
             << QStringList{Literal("[Kanvo]"),        Literal("Left= 300"),
                            Literal("Top= 300"),       Literal("Width= 9750"),
                            Literal("Height= 5400"),   Literal("TimeStamp=MID"),
-                           Literal("Editor=GEDIT"),   Literal("Sound =SNDREC32.EXE"),
+                           Literal("Editor=gedit"),   Literal("Sound =SNDREC32.EXE"),
                            Literal("COM =COM1:2400"), Literal("ATD =ATDP"),
                            Literal("Indent = No")};
         QTest::newRow("no command line, narrow title column read and written back")

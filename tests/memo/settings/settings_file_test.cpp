@@ -249,7 +249,8 @@ TEST_F(SettingsFileTest, ReadErrorsAreReportedAndKeepTheStartValues) {
     } cases[] = {
         {u"empty.ini"_s, FileStep::Read, ENODATA, u"空です"_s},
         {u"missing.ini"_s, FileStep::Open, ENOENT, u"開けません"_s},
-        {u"folder.ini"_s, FileStep::Read, EISDIR, u"読み込めません"_s},
+        // A folder is refused when it is opened, before any read could wait on it.
+        {u"folder.ini"_s, FileStep::Open, EISDIR, u"フォルダです"_s},
     };
     KanvoSettings start;
     start.left = 123;

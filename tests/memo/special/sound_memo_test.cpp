@@ -111,9 +111,10 @@ private slots:
 
         if (recorder.isEmpty()) {
             QCOMPARE(Kanvo().Prompts().Texts(),
-                     QStringList{u"録音ソフト「%1」が見つかりません。\r\n"
-                                 u"環境設定の「録音ソフト」を確かめてください。"_qs.arg(
-                                     SplitCommandLine(soundProgram).first())});
+                     QStringList({u"クリアする前にメモを登録しますか？"_qs,
+                                  u"録音ソフト「%1」が見つかりません。\r\n"
+                                  u"環境設定の「録音ソフト」を確かめてください。"_qs.arg(
+                                      SplitCommandLine(soundProgram).first())}));
             QVERIFY(!QFileInfo::exists(log_));
             return;
         }
