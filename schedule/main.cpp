@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QStringList>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
 #include "common/platform/program_dir.h"
+#include "common/platform/ui/first_paint.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/qt_translations.h"
 #include "schedule/two_week_window.h"
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     InstallQtTranslations();
     ProgramDir();
 
-    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is up (start-up
+    // $KANVO_EXIT_WHEN_SHOWN: leave as soon as the first window is painted (start-up
     // benchmark, end-to-end tests). Nobody is there to answer a message box,
     // so none may be shown: messages go to standard error instead.
     const bool exitWhenShown = qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN");
@@ -55,6 +55,6 @@ int main(int argc, char* argv[]) {
     window.show();
 
     if (qEnvironmentVariableIsSet("HOZU_PRINT_VIEW")) PrintView(window);
-    if (exitWhenShown) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    if (exitWhenShown) AfterFirstPaint(&window, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -1,19 +1,34 @@
-// hyper_open 15items: a double click on a hyper memo holding 15 markers and
-// 15 pictures (64 x 48 bitmaps), until its window is shown and painted,
-// against a double click on a plain memo until the body box shows it
-// (medians, in one main window). hyper_open 15metafiles: the same hyper memo
-// with Windows metafiles for its pictures, each drawn through libwmf.
-// Both print "CASE SIZE ratio=R".
+// hyper_open 15items: a hyper memo holding 15 markers and 15 pictures (64 x 48
+// bitmaps). vs_same_controls: its window opened with the record a double
+// click hands it, until shown and painted, against a new top-level window
+// with the same number of child controls (a text label, 15 picture labels
+// showing the same bitmaps read from their files, 15 marker labels in the
+// markers' fonts, the hidden labels, buttons, check box, scroll bar and
+// timers), shown and painted: what any window with these controls costs.
+// Without a suffix: the whole double click on the memo's row until its window
+// is painted, against a double click on a plain memo until the body box shows
+// it. hyper_open 15metafiles: that double click with Windows metafiles for
+// the pictures, each drawn through libwmf. All print "CASE SIZE ratio=R";
+// the cases take turns in every round and each figure is the median of its
+// runs. A hyper memo whose window does not open fails the bench.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "common/codepage.h"
@@ -98,9 +113,113 @@ QString HyperBody(const QString& extension) {
     return body;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// Which top-level windows have been painted since the last Clear().
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            painted_.insert(watched);
+        }
+        return false;
+    }
+    void Clear() { painted_.clear(); }
+    // Runs the event loop until `window` has been painted (the pass that
+    // paints it paints its children too); false after five seconds without.
+    bool WaitForPaint(QWidget* window) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!painted_.contains(window)) {
+            if (waited.elapsed() > 5000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+private:
+    QSet<QObject*> painted_;
+};
+
+// Median of each case in milliseconds, the cases run in turn in every round.
+std::vector<double> MedianTimes(int rounds, const std::vector<std::function<double()>>& cases) {
+    std::vector<std::vector<double>> times(cases.size());
+    for (int i = 0; i < rounds; ++i) {
+        for (size_t c = 0; c < cases.size(); ++c) times[c].push_back(cases[c]());
+    }
+    std::vector<double> medians;
+    for (auto& v : times) {
+        std::sort(v.begin(), v.end());
+        medians.push_back(v[v.size() / 2]);
+    }
+    return medians;
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "bench_hyper: %s\n", what);
+    std::exit(1);
+}
+
+// The floor's window: as many child controls of the same kinds as the hyper
+// memo window holds, filled the way a plain program would fill them.
+QWidget* SameControlsWindow(const QString& home, const QFont& textFont) {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setWindowTitle(QStringLiteral("十五の印と十五の絵"));
+    window->resize(430, 560);
+    QPalette grey = window->palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+
+    auto* text = new QLabel(QStringLiteral("十五の印と十五の絵"), window);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setFont(textFont);
+    text->setAutoFillBackground(true);
+    text->setPalette(grey);
+    text->setGeometry(0, 0, 285, 533);
+    for (int i = 0; i < 15; ++i) {
+        auto* picture = new QLabel(window);
+        picture->setScaledContents(true);
+        picture->setPixmap(QPixmap::fromImage(
+            QImage(QDir(home).filePath(QStringLiteral("pic%1.bmp").arg(i + 1)))));
+        picture->setGeometry(20 + (i / 5) * 80, 160 + (i % 5) * 72, 48, 64);
+
+        auto* natural = new QLabel(window);
+        natural->setAutoFillBackground(true);
+        natural->setPalette(grey);
+        natural->hide();
+
+        auto* marker = new QLabel(QStringLiteral("印%1").arg(i + 1), window);
+        QFont font(QStringLiteral("ＭＳ ゴシック"));
+        font.setPointSizeF(10.5);
+        font.setBold(true);
+        font.setUnderline(true);
+        marker->setFont(font);
+        QPalette colours = grey;
+        colours.setColor(QPalette::WindowText, QColor::fromRgb(0x101010 * (i % 8) + 0xFF));
+        marker->setAutoFillBackground(true);
+        marker->setPalette(colours);
+        marker->adjustSize();
+        marker->move(8, 8 + i * 18);
+
+        new QTimer(window);
+    }
+    auto* workBox = new QLabel(window);
+    workBox->hide();
+    int top = 4;
+    for (const char16_t* caption : {u"登録", u"中止", u"画像", u"文字", u"ﾌｫﾝﾄ"}) {
+        auto* button = new QPushButton(QString::fromUtf16(caption), window);
+        button->setGeometry(292, top, 57, 29);
+        top += 32;
+    }
+    auto* slotNumber = new QLabel(QStringLiteral("1"), window);
+    slotNumber->setGeometry(352, 140, 33, 17);
+    auto* sizeBox = new QCheckBox(QStringLiteral("ｻｲｽﾞ変更"), window);
+    sizeBox->setChecked(true);
+    sizeBox->setGeometry(292, 164, 89, 17);
+    auto* scale = new QScrollBar(Qt::Horizontal, window);
+    scale->setRange(1, 500);
+    scale->setValue(100);
+    scale->setGeometry(386, 164, 41, 17);
+    return window;
 }
 
 }  // namespace
@@ -144,21 +263,31 @@ int main(int argc, char* argv[]) {
     auto* hyper = new HyperMemos(&window, memos.opener, memos.toolbar);
     window.Startup(QString());
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    if (!QTest::qWaitForWindowExposed(&window)) Fail("the main window did not show");
     IndexGrid* grid = window.Index();
+    PaintWatch paints;
+    app.installEventFilter(&paints);
 
     // A double click on a row, after another row was shown (not timed), until
-    // what it opens has been shown and painted.
-    const auto open = [&](int row) {
+    // what it opens has been shown and painted: the hyper memo window for a
+    // hyper memo, the body box (in the same pass) for a plain one.
+    const auto open = [&](int row, bool opensHyper) {
         window.SelectRow(3);
         window.ShowSelectedMemo();
         QCoreApplication::processEvents();
         window.SelectRow(row, 1);
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
+        paints.Clear();
         QElapsedTimer timer;
         timer.start();
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QCoreApplication::processEvents();
+        if (opensHyper) {
+            HyperWindow* form = hyper->Window();
+            if (!form || !form->isVisible()) Fail("the hyper memo window did not open");
+            if (!paints.WaitForPaint(form)) Fail("the hyper memo window was not painted");
+        } else {
+            QCoreApplication::processEvents();
+        }
         const double ms = timer.nsecsElapsed() / 1e6;
         if (HyperWindow* form = hyper->Window(); form && form->isVisible()) form->close();
         QCoreApplication::processEvents();
@@ -167,23 +296,60 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return ms;
     };
-    const auto median = [&](int row, int runs) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) times.push_back(open(row));
-        return Median(times);
+    // The record a double click on the bitmaps' row hands to the window.
+    window.SelectRow(1, 1);
+    window.ShowSelectedMemo();
+    const QString hyperTitle = grid->CellText(1, 0);
+    const QString hyperBody = window.BodyBox()->toPlainText();
+    const QFont textFont = window.BodyBox()->font();
+    const auto openWindow = [&] {
+        paints.Clear();
+        QElapsedTimer timer;
+        timer.start();
+        hyper->OpenForViewing(hyperTitle, hyperBody);
+        HyperWindow* form = hyper->Window();
+        if (!form || !form->isVisible()) Fail("the hyper memo window did not open");
+        if (!paints.WaitForPaint(form)) Fail("the hyper memo window was not painted");
+        const double ms = timer.nsecsElapsed() / 1e6;
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ms;
     };
-    for (int row : {0, 1, 2}) median(row, 2);  // fonts, pictures and caches warmed
-    const double plainMs = median(0, 21);
-    const double bitmapsMs = median(1, 21);
-    const double metafilesMs = median(2, 21);
+    const auto sameControls = [&] {
+        paints.Clear();
+        QElapsedTimer timer;
+        timer.start();
+        QWidget* form = SameControlsWindow(home.path(), textFont);
+        form->show();
+        if (!paints.WaitForPaint(form)) Fail("the window of the same controls was not painted");
+        const double ms = timer.nsecsElapsed() / 1e6;
+        delete form;
+        QCoreApplication::processEvents();
+        return ms;
+    };
+    const std::vector<std::function<double()>> cases = {
+        [&] { return open(0, false); },
+        [&] { return open(1, true); },
+        [&] { return open(2, true); },
+        openWindow,
+        sameControls,
+    };
+    MedianTimes(2, cases);  // fonts, pictures and caches warmed
+    const std::vector<double> t = MedianTimes(21, cases);
+    const double plainMs = t[0], bitmapsMs = t[1], metafilesMs = t[2], windowMs = t[3],
+                 sameMs = t[4];
     if (!prompts.Records().isEmpty()) {
         std::fprintf(stderr, "the bench was asked: %s\n",
                      qPrintable(prompts.Records().first().text));
         return 1;
     }
+    std::printf("hyper_open 15items vs_same_controls ratio=%.2f\n", windowMs / sameMs);
     std::printf("hyper_open 15items ratio=%.2f\n", bitmapsMs / plainMs);
     std::printf("hyper_open 15metafiles ratio=%.2f\n", metafilesMs / plainMs);
-    std::fprintf(stderr, "plain %.2f ms, 15 bitmaps %.2f ms, 15 metafiles %.2f ms\n", plainMs,
-                 bitmapsMs, metafilesMs);
+    std::fprintf(stderr,
+                 "double click: plain %.2f ms, 15 bitmaps %.2f ms, 15 metafiles %.2f ms; "
+                 "window of 15 bitmaps %.2f ms, same controls %.2f ms\n",
+                 plainMs, bitmapsMs, metafilesMs, windowMs, sameMs);
     return 0;
 }

@@ -1,18 +1,24 @@
 // print_drawing 600x400: a 600 x 400 drawing covered with strokes of every pen
-// colour and width, as the pen makes them, printed to a PDF file against a
-// one-line text memo printed the same way (medians). print_drawing_noise
-// prints random pixels instead, which no pen draws: the most the page's
-// image compression can be asked, shown beside it. print_drawing_sketch is
-// the everyday drawing: a few strokes on white paper.
+// colour and width, as the pen makes them, printed to a PDF file against two
+// floors: QPdfWriter drawing the same image once at the same size with
+// nothing else on the page (vs_bare_pdf_image: the least any program must do
+// to put that picture in a PDF; lossless like the printout, since a JPEG
+// would blur the pen's pixels), and a one-line text memo printed the same
+// way. print_drawing_noise prints random pixels instead, which no pen draws:
+// the most the page's image compression can be asked, shown beside it.
+// print_drawing_sketch is the everyday drawing: a few strokes on white paper.
+// The cases take turns in every round; each figure is the median of its runs.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "common/platform/ui/japanese_fonts.h"
@@ -23,22 +29,59 @@
 
 namespace {
 
-double MedianMs(const QString& pdf, const PageRenderer& render, int runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QElapsedTimer timer;
-        timer.start();
-        if (!RenderDocument(printer, render)) {
-            std::fprintf(stderr, "printing to %s failed\n", qPrintable(pdf));
-            std::exit(1);
-        }
-        times.push_back(timer.nsecsElapsed() / 1e6);
+// The drawing's pixels are 15 twips wide, as on the screen it was drawn on.
+constexpr double kTwipsPerPixel = 15;
+
+// One timed print job, in milliseconds: the printer is set up outside the
+// clock, which runs from the painter's begin to its end.
+double PrintMs(const QString& pdf, const PageRenderer& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QElapsedTimer timer;
+    timer.start();
+    if (!RenderDocument(printer, render)) {
+        std::fprintf(stderr, "printing to %s failed\n", qPrintable(pdf));
+        std::exit(1);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The floor: the image drawn once, at the printout's size, by a bare
+// QPdfWriter set up the same way (outside the clock).
+double BarePdfImageMs(const QString& pdf, const QImage& image) {
+    QPdfWriter writer(pdf);
+    writer.setResolution(QPrinter(QPrinter::HighResolution).resolution());
+    QElapsedTimer timer;
+    timer.start();
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        std::fprintf(stderr, "QPdfWriter could not start on %s\n", qPrintable(pdf));
+        std::exit(1);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    const double scale = kTwipsPerPixel * writer.resolution() / 1440.0;
+    painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
+    if (!painter.end()) {
+        std::fprintf(stderr, "QPdfWriter could not finish %s\n", qPrintable(pdf));
+        std::exit(1);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Median timing of each case in milliseconds, the cases run in turn.
+std::vector<double> MedianTimes(int runs, const std::vector<std::function<double()>>& cases) {
+    std::vector<std::vector<double>> times(cases.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < cases.size(); ++c) times[c].push_back(cases[c]());
+    }
+    std::vector<double> medians;
+    for (auto& v : times) {
+        std::sort(v.begin(), v.end());
+        medians.push_back(v[v.size() / 2]);
+    }
+    return medians;
 }
 
 }  // namespace
@@ -90,18 +133,26 @@ int main(int argc, char* argv[]) {
     const auto picture = [](const QImage& image) -> PageRenderer {
         return [image](QPrinter& printer, QPainter& painter) {
             return memo_page::DrawDrawingMemo(printer, painter, QStringLiteral("≡絵"),
-                                              QStringLiteral("ＭＳ 明朝"), image, 15);
+                                              QStringLiteral("ＭＳ 明朝"), image, kTwipsPerPixel);
         };
     };
-    MedianMs(pdf, text, 2);  // warm the font caches
-    const double textMs = MedianMs(pdf, text, 9);
-    const double pictureMs = MedianMs(pdf, picture(drawing), 9);
-    const double noiseMs = MedianMs(pdf, picture(noise), 9);
-    const double sketchMs = MedianMs(pdf, picture(sketch), 9);
+    const std::vector<std::function<double()>> cases = {
+        [&] { return BarePdfImageMs(pdf, drawing); },
+        [&] { return PrintMs(pdf, text); },
+        [&] { return PrintMs(pdf, picture(drawing)); },
+        [&] { return PrintMs(pdf, picture(noise)); },
+        [&] { return PrintMs(pdf, picture(sketch)); },
+    };
+    MedianTimes(2, cases);  // font caches and the PDF engine warmed
+    const std::vector<double> t = MedianTimes(15, cases);
+    const double bareMs = t[0], textMs = t[1], pictureMs = t[2], noiseMs = t[3], sketchMs = t[4];
+    std::printf("print_drawing 600x400 vs_bare_pdf_image ratio=%.2f\n", pictureMs / bareMs);
     std::printf("print_drawing 600x400 ratio=%.2f\n", pictureMs / textMs);
     std::printf("print_drawing_noise 600x400 ratio=%.2f\n", noiseMs / textMs);
     std::printf("print_drawing_sketch 600x400 ratio=%.2f\n", sketchMs / textMs);
-    std::fprintf(stderr, "text %.1f ms, drawing %.1f ms, noise %.1f ms, sketch %.1f ms\n", textMs,
-                 pictureMs, noiseMs, sketchMs);
+    std::fprintf(stderr,
+                 "bare pdf image %.1f ms, text %.1f ms, drawing %.1f ms, noise %.1f ms, "
+                 "sketch %.1f ms\n",
+                 bareMs, textMs, pictureMs, noiseMs, sketchMs);
     return 0;
 }

@@ -1,36 +1,142 @@
-// Start-up of kanvo to its first shown window against a program that shows an
-// empty Qt window of the same size. Both are started as processes the same
-// way; each says "shown" on standard output from a zero-time timer set right
-// after show() and the clock stops at that line, so what each does on its
-// way out (kanvo's close sequence writes the settings file) is not counted.
-// Prints "startup kanvo ratio=R" (median against median).
+// Start-up of kanvo to its first shown and painted window against two
+// programs started the same way: a plain Qt window built with the same kinds
+// of controls as Kanvo's (its menus with as many items, the tab bar, a
+// 100-row grid, the two text boxes, toolbar pictures and buttons, the same
+// Japanese fonts), and, for reference, an empty window of the same size. Each
+// says "shown" on standard output once its window has been painted and the
+// clock stops at that line, so what each does on its way out (kanvo's close
+// sequence writes the settings file) is not counted.
+// Prints "startup kanvo vs_same_widgets ratio=R" and "startup kanvo ratio=R"
+// (against the empty window), medians against medians.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "common/codepage.h"
+#include "common/platform/ui/first_paint.h"
+#include "common/platform/ui/japanese_fonts.h"
 
 namespace {
+
+// Kanvo's window at 96 DPI: 8745 x 4800 twips.
+constexpr int kWidth = 583;
+constexpr int kHeight = 320;
+
+int SayShownWhenPainted(QWidget* window) {
+    AfterFirstPaint(window, [] {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    window->show();
+    return QApplication::exec();
+}
 
 int EmptyWindow(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("empty"));
-    window.resize(583, 320);  // Kanvo's 8745 x 4800 twips at 96 DPI
-    window.show();
-    QTimer::singleShot(0, &app, [] {
-        std::fputs("shown\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
-    return QApplication::exec();
+    window.resize(kWidth, kHeight);
+    return SayShownWhenPainted(&window);
+}
+
+// What any Qt program showing Kanvo's kinds of controls must build: a main
+// window whose menu bar holds six menus and four submenus with 40 items and
+// 15 separators (Kanvo's count with the whole-file search), a tab bar with
+// the three files' tabs, a two-column grid filled with the first 100 titles
+// and stamps of the memo file in the title font the settings name, two text
+// boxes in the memo font, eight toolbar pictures and four buttons.
+int SameWidgetsWindow(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    RegisterJapaneseFontSubstitutions();
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("same widgets"));
+    window.resize(kWidth, kHeight);
+
+    const char16_t* const barMenus[] = {u"ﾌｧｲﾙ(&F)", u"編集(&E)",   u"表示(&V)",
+                                        u"検索(&S)", u"ｵﾌﾟｼｮﾝ(&O)", u"ﾍﾙﾌﾟ(&H)"};
+    QList<QMenu*> menus;
+    for (const char16_t* caption : barMenus) {
+        menus << window.menuBar()->addMenu(QString::fromUtf16(caption));
+    }
+    // Nested as Kanvo's: title display (with its own submenu), date sort, fonts.
+    QMenu* titleMenu = menus[2]->addMenu(QStringLiteral("ﾀｲﾄﾙの表示方法"));
+    menus << titleMenu << titleMenu->addMenu(QStringLiteral("ﾀｲﾄﾙのみ表示"))
+          << menus[2]->addMenu(QStringLiteral("日付ｿｰﾄ(&D)"))
+          << menus[4]->addMenu(QStringLiteral("ﾌｫﾝﾄ変更(&F)"));
+    for (int i = 0; i < 40; ++i) {
+        QMenu* menu = menus[i % menus.size()];
+        QAction* item = menu->addAction(QStringLiteral("メモの項目%1(&%2)").arg(i).arg(i % 10));
+        if (i < 4) item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + i)));
+        if (i % 8 == 3) item->setEnabled(false);
+        if (i < 15) menu->addSeparator();
+    }
+
+    auto* surface = new QWidget(&window);
+    window.setCentralWidget(surface);
+    auto* tabs = new QTabBar(surface);
+    for (const char16_t* name : {u"KANVO", u"仕事", u"家計簿"}) {
+        tabs->addTab(QString::fromUtf16(name));
+    }
+    tabs->setGeometry(4, 32, 566, 24);
+
+    auto* grid = new QTableWidget(100, 2, surface);
+    QFont titleFont(QStringLiteral("ＭＳ ゴシック"));
+    titleFont.setPointSizeF(10.5);
+    grid->setFont(titleFont);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    for (int row = 0; row < 100; ++row) {
+        grid->setItem(row, 0,
+                      new QTableWidgetItem(QStringLiteral("メモ%1 打ち合わせの件").arg(row)));
+        grid->setItem(row, 1,
+                      new QTableWidgetItem(QStringLiteral("97/12/%1 09:%2")
+                                               .arg(28 - row % 28, 2, 10, QLatin1Char('0'))
+                                               .arg(row % 60, 2, 10, QLatin1Char('0'))));
+    }
+    grid->setGeometry(8, 64, 305, 203);
+
+    const QFont memoFont(QStringLiteral("ＭＳ 明朝"), 9);
+    auto* titleBox = new QPlainTextEdit(surface);
+    titleBox->setFont(memoFont);
+    titleBox->setGeometry(320, 4, 241, 27);
+    auto* bodyBox = new QPlainTextEdit(surface);
+    bodyBox->setFont(memoFont);
+    bodyBox->setGeometry(316, 64, 247, 203);
+
+    for (int i = 0; i < 8; ++i) {
+        QPixmap picture(25, 25);
+        picture.fill(Qt::lightGray);
+        QPainter paint(&picture);
+        paint.drawRect(2, 2, 20, 20);
+        paint.end();
+        auto* image = new QLabel(surface);
+        image->setPixmap(picture);
+        image->setGeometry(24 * i, 4, 25, 25);
+    }
+    const char16_t* const buttons[] = {u"", u"∩", u"登録", u"終了"};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QPushButton(QString::fromUtf16(buttons[i]), surface);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(196 + 40 * i, 4, 37, 25);
+    }
+    return SayShownWhenPainted(&window);
 }
 
 double RunOnce(const QString& program, const QStringList& arguments,
@@ -90,6 +196,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--empty-window") == 0) return EmptyWindow(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--same-widgets") == 0) return SameWidgetsWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
@@ -120,22 +227,27 @@ int main(int argc, char* argv[]) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString kanvo = QStringLiteral(KANVO_EXE);
     const QStringList emptyArgs{QStringLiteral("--empty-window")};
+    const QStringList sameArgs{QStringLiteral("--same-widgets")};
     const QStringList kanvoArgs{memoFile};
-    // One warm-up run of each (it also installs the help file), then
-    // alternate so both see the same machine load.
+    // One warm-up run of each (it also installs the help file), then take
+    // turns so all see the same machine load.
     RunOnce(self, emptyArgs, env);
+    RunOnce(self, sameArgs, env);
     RunOnce(kanvo, kanvoArgs, env);
-    std::vector<double> empty, real;
+    std::vector<double> empty, same, real;
     for (int i = 0; i < 15; ++i) {
         const double e = RunOnce(self, emptyArgs, env);
+        const double s = RunOnce(self, sameArgs, env);
         const double k = RunOnce(kanvo, kanvoArgs, env);
-        if (e < 0 || k < 0) return 1;
+        if (e < 0 || s < 0 || k < 0) return 1;
         empty.push_back(e);
+        same.push_back(s);
         real.push_back(k);
     }
-    const double ratio = Median(real) / Median(empty);
-    std::printf("startup kanvo ratio=%.2f\n", ratio);
-    std::fprintf(stderr, "kanvo %.1f ms, empty window %.1f ms (medians of %zu)\n", Median(real),
-                 Median(empty), real.size());
+    std::printf("startup kanvo vs_same_widgets ratio=%.2f\n", Median(real) / Median(same));
+    std::printf("startup kanvo ratio=%.2f\n", Median(real) / Median(empty));
+    std::fprintf(stderr,
+                 "kanvo %.1f ms, same widgets %.1f ms, empty window %.1f ms (medians of %zu)\n",
+                 Median(real), Median(same), Median(empty), real.size());
     return 0;
 }

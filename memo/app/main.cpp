@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "common/platform/ui/first_paint.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/qt_translations.h"
 #include "common/platform/ui/window_channel.h"
@@ -62,11 +63,11 @@ int main(int argc, char* argv[]) {
     window.show();
     if (closeWhenShown) QTimer::singleShot(0, &window, &QWidget::close);
 
-    // $KANVO_EXIT_WHEN_SHOWN: once the first window is up, say "shown" on
-    // standard output and leave (start-up benchmark: its clock stops at the
-    // line, so the close sequence that follows is not counted).
+    // $KANVO_EXIT_WHEN_SHOWN: once the first window has been painted, say
+    // "shown" on standard output and leave (start-up benchmark: its clock
+    // stops at the line, so the close sequence that follows is not counted).
     if (qEnvironmentVariableIsSet("KANVO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &app, [] {
+        AfterFirstPaint(&window, [] {
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
             QCoreApplication::quit();

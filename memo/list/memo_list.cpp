@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <memory>
 
 #include "memo/list/all_files_dialog.h"
 #include "memo/list/index_sorter.h"
@@ -15,16 +17,22 @@ MemoList AttachMemoList(MemoHost* host) {
     list.sorter = new IndexSorter(host);
     list.finder = new MemoFinder(host);
     list.reorder = new RowReorder(host);
-    list.allFiles = new AllFilesDialog(host);
+    // One dialog for the window's life, owned by the window once built.
+    auto built = std::make_shared<QPointer<AllFilesDialog>>();
+    list.allFiles = [host, built] {
+        if (!*built) *built = new AllFilesDialog(host);
+        return built->data();
+    };
     QMenu* search = host->Menu().searchMenu;
     search->addSeparator();
     list.findAll = search->addAction(QStringLiteral("全ファイル検索(&A)"));
     list.findAll->setObjectName(QStringLiteral("mnFindAll"));
-    AllFilesDialog* dialog = list.allFiles;
-    QObject::connect(list.findAll, &QAction::triggered, dialog, [dialog] {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    });
+    QObject::connect(list.findAll, &QAction::triggered, host->HostWidget(),
+                     [dialogOf = list.allFiles] {
+                         AllFilesDialog* dialog = dialogOf();
+                         dialog->show();
+                         dialog->raise();
+                         dialog->activateWindow();
+                     });
     return list;
 }

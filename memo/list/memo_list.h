@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class AllFilesDialog;
 class IndexSorter;
 class MemoFinder;
@@ -14,7 +16,10 @@ struct MemoList {
     IndexSorter* sorter = nullptr;
     MemoFinder* finder = nullptr;
     RowReorder* reorder = nullptr;
-    AllFilesDialog* allFiles = nullptr;
+    // The search across every memo file, built the first time it is asked
+    // for (mnFindAll, or a caller): nothing of it is seen before then, and
+    // the first window shows sooner without it.
+    std::function<AllFilesDialog*()> allFiles;
     QAction* findAll = nullptr;  // mnFindAll "全ファイル検索(&A)"
 };
 MemoList AttachMemoList(MemoHost* host);

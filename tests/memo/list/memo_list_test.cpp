@@ -418,7 +418,7 @@ private slots:
         }
         MemoList& list = f_->StartList();
         list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         QVERIFY(dialog->isVisible());
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
             ->setText(QStringLiteral("探し物"));
@@ -457,7 +457,7 @@ private slots:
         }
         f_->WriteMemoFile(big);
         MemoList& list = f_->StartList();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         dialog->SetSliceBytesForTesting(16 << 10);
         list.findAll->trigger();
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
@@ -525,7 +525,7 @@ private slots:
                               m3 + m4);
         }
         list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
             ->setText(QStringLiteral("探し物"));
         dialog->Start();
@@ -595,7 +595,7 @@ private slots:
                             : QStringLiteral("ZZ.KVN");
         if (!after.isEmpty()) write(last);
         list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
             ->setText(QStringLiteral("探し物"));
         dialog->Start();
@@ -620,7 +620,7 @@ private slots:
             QStringList(memo_list::AllFilesSearch::kMaxHits + 1, QStringLiteral("needle"))));
         MemoList& list = f_->StartList();
         list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
             ->setText(QStringLiteral("needle"));
         dialog->Start();

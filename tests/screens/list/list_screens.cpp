@@ -93,7 +93,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles;
+        AllFilesDialog* dialog = list.allFiles();
         dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
             ->setText(QStringLiteral("会議"));
         dialog->Start();
