@@ -141,8 +141,8 @@ void TwoWeekWindow::BuildControls() {
     twips::Place(title_, 1020, 120, 2400, 300);
     // The current calendar is switched where the user already clicks to
     // change the shown dates: a right click on the title.
-    title_->setToolTip(
-        QStringLiteral("クリック：表示日変更\n右クリック：現在の暦（今の祝日と六曜）"));
+    title_->setToolTip(QStringLiteral(
+        "クリック：表示日変更\n右クリック：現在の暦（今の祝日と六曜、旧暦・節気・雑節）"));
     title_->setContextMenuPolicy(Qt::CustomContextMenu);
     titleMenu_ = new QMenu(this);
     titleMenu_->setObjectName(QStringLiteral("TitleMenu"));
@@ -212,10 +212,15 @@ void TwoWeekWindow::ShowWeeks() {
         SetColours(dateLabels_[n], dateColour, n == view_.highlightedPane ? kYellow : kFormBack);
         dateLabels_[n]->setText(pane.dateLabel);
         fortuneLabels_[n]->setText(pane.fortune);
+        // The day's holiday, then its almanac; both come only with the
+        // current calendar.
+        QStringList notes = pane.almanac;
+        if (!pane.holidayName.isEmpty()) notes.prepend(pane.holidayName);
+        const QString toolTip = notes.join(u'\n');
         for (QWidget* part :
              {static_cast<QWidget*>(dateLabels_[n]), static_cast<QWidget*>(weekdayLabels_[n]),
               static_cast<QWidget*>(fortuneLabels_[n]), static_cast<QWidget*>(lists_[n])}) {
-            part->setToolTip(pane.holidayName);
+            part->setToolTip(toolTip);
         }
 
         QListWidget* list = lists_[n];

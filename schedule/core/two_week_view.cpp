@@ -8,6 +8,7 @@
 #include "common/line_reader.h"
 #include "common/schedule/date_word.h"
 #include "common/schedule/schedule_file.h"
+#include "schedule/core/almanac.h"
 #include "schedule/core/day_fortunes.h"
 #include "schedule/core/holidays.h"
 #include "schedule/core/japanese_holidays.h"
@@ -159,6 +160,7 @@ TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate,
         if (rules == CalendarRules::Current) {
             pane.fortune = LunarFortuneLabel(pane.date);
             pane.holidayName = HolidayNameOf(pane.date);
+            pane.almanac = AlmanacLinesOf(pane.date);
             pane.red = entries.starred[n] || !pane.holidayName.isEmpty();
             continue;
         }

@@ -45,6 +45,7 @@ struct PaneView {
     QString fortune;      // one of the six labels, or empty
     bool red = false;     // weekday and date label in red
     QString holidayName;  // the holiday's name under the current rules, else empty
+    QStringList almanac;  // under the current rules: lunar date, solar term, seasonal days
     QStringList entries;  // entry texts for the list box
 };
 
@@ -61,7 +62,8 @@ struct TwoWeekView {
 // when it is a Monday (pane 0 or 7) whose Sunday before is a holiday.
 // Under the current rules the holidays (substitute and citizens' holidays
 // included, with their names) follow today's law for 1948-2099 and the
-// labels come from the lunisolar calendar for 1900-2100.
+// labels come from the lunisolar calendar for 1900-2100, and each day carries
+// its almanac lines (AlmanacLinesOf).
 TwoWeekView BuildTwoWeekView(const QString& scheduleFile, const QDate& baseDate, int weekOffset,
                              CalendarRules rules = CalendarRules::Described);
 

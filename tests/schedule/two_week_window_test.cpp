@@ -353,10 +353,12 @@ private slots:
             QVERIFY(act->isChecked());
             QCOMPARE(w.CalendarRules(), schedule::CalendarRules::Current);
             QCOMPARE(RedPanes(w), (QList<int>{7, 8, 9, 10, 11, 12, 13}));
+            // The holiday's name heads the day's almanac.
             for (const char* part : {"Label1", "Label15", "Label2", "List1"}) {
                 QCOMPARE(Named<QWidget>(&w, Indexed(part, 9))->toolTip(),
-                         QStringLiteral("天皇の即位の日"));
-                QCOMPARE(Named<QWidget>(&w, Indexed(part, 3))->toolTip(), QString());
+                         QStringLiteral("天皇の即位の日\n旧3月27日"));
+                QCOMPARE(Named<QWidget>(&w, Indexed(part, 3))->toolTip(),
+                         QStringLiteral("旧3月21日"));
             }
             QCOMPARE(home.Bytes("HozuCal.ini"), QByteArray("CurrentCalendar=1\r\n"));
         }
@@ -365,7 +367,8 @@ private slots:
             TwoWeekWindow w("26/09/21");
             QVERIFY(Named<QAction>(&w, "mnCurrentCalendar")->isChecked());
             QCOMPARE(RedPanes(w), (QList<int>{0, 1, 2}));
-            QCOMPARE(LabelNamed(&w, Indexed("Label1", 1))->toolTip(), QStringLiteral("国民の休日"));
+            QCOMPARE(LabelNamed(&w, Indexed("Label1", 1))->toolTip(),
+                     QStringLiteral("国民の休日\n旧8月12日"));
             for (int n = 0; n < 14; ++n)
                 QVERIFY(!LabelNamed(&w, Indexed("Label2", n))->text().isEmpty());
 
@@ -377,6 +380,45 @@ private slots:
                 QCOMPARE(LabelNamed(&w, Indexed("Label2", n))->text(), QString());
                 QCOMPARE(LabelNamed(&w, Indexed("Label1", n))->toolTip(), QString());
             }
+        }
+        QCOMPARE(prompts.Records().size(), 0);
+    }
+
+    // With the current calendar each day's tooltip tells its lunar date, the
+    // solar term and the seasonal days on it; without it, nothing.
+    void AlmanacInTheDayToolTips_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QString>("toolTip");
+        // Panes from Monday 22 September 2025, the first day of the 8th month.
+        QTest::newRow("a plain day") << "25/09/23" << 0 << "旧8月1日";
+        QTest::newRow("the equinox holiday") << "25/09/23" << 1 << "秋分の日\n旧8月2日\n秋分";
+        QTest::newRow("two seasonal days") << "25/09/23" << 4 << "旧8月5日\n社日\n彼岸明け";
+        // Panes from Monday 21 July 2025: the leap 6th month begins on the 25th.
+        QTest::newRow("a solar term") << "25/07/25" << 1 << "旧6月28日\n大暑";
+        QTest::newRow("the leap month") << "25/07/25" << 4 << "旧閏6月1日";
+        // Panes from Monday 6 October 2025.
+        QTest::newRow("中秋") << "25/10/06" << 0 << "旧8月15日";
+    }
+    void AlmanacInTheDayToolTips() {
+        QFETCH(QString, commandLine);
+        QFETCH(int, pane);
+        QFETCH(QString, toolTip);
+        ScheduleHome home;
+        ScriptedPrompts prompts;
+        TwoWeekWindow w(commandLine);
+        const char* const parts[] = {"Label1", "Label15", "Label2", "List1"};
+        for (int n = 0; n < 14; ++n) {
+            for (const char* part : parts)
+                QCOMPARE(Named<QWidget>(&w, Indexed(part, n))->toolTip(), QString());
+        }
+        Named<QAction>(&w, "mnCurrentCalendar")->trigger();
+        for (const char* part : parts)
+            QCOMPARE(Named<QWidget>(&w, Indexed(part, pane))->toolTip(), toolTip);
+        Named<QAction>(&w, "mnCurrentCalendar")->trigger();
+        for (int n = 0; n < 14; ++n) {
+            for (const char* part : parts)
+                QCOMPARE(Named<QWidget>(&w, Indexed(part, n))->toolTip(), QString());
         }
         QCOMPARE(prompts.Records().size(), 0);
     }

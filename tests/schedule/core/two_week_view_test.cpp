@@ -227,12 +227,17 @@ TEST_F(TwoWeekViewTest, CurrentRulesBeyondTheCodeTable) {
     for (int n = 0; n < kPaneCount; ++n) {
         EXPECT_TRUE(described.panes[n].fortune.isEmpty()) << n;
         EXPECT_FALSE(current.panes[n].fortune.isEmpty()) << n;
+        EXPECT_TRUE(described.panes[n].almanac.isEmpty()) << n;
+        EXPECT_FALSE(current.panes[n].almanac.isEmpty()) << n;
     }
+    // 5 May 2025 is 立夏, the 8th day of the 4th lunar month.
+    EXPECT_EQ(current.panes[0].almanac, (QStringList{u"旧4月8日"_s, u"立夏"_s}));
     // Outside the computed years nothing is invented.
     const TwoWeekView far = BuildTwoWeekView(path_, QDate(2101, 1, 3), 0, CalendarRules::Current);
     for (int n = 0; n < kPaneCount; ++n) {
         EXPECT_TRUE(far.panes[n].fortune.isEmpty()) << n;
         EXPECT_FALSE(far.panes[n].red) << n;
+        EXPECT_TRUE(far.panes[n].almanac.isEmpty()) << n;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "common/clock.h"
 #include "common/codepage.h"
@@ -97,8 +99,19 @@ private slots:
         Save(&w, "hozu_2026_described.png", {"Label29", "Label1(3)", "List1(1)"});
 
         current->trigger();
-        QCOMPARE(w.findChild<QLabel*>("Label1(1)")->toolTip(), QStringLiteral("国民の休日"));
+        QCOMPARE(w.findChild<QLabel*>("Label1(1)")->toolTip(),
+                 QStringLiteral("国民の休日\n旧8月12日"));
         Save(&w, "hozu_2026_current.png", {"Label29", "Label2(0)", "Label2(13)", "List1(1)"});
+
+        // The equinox day's tooltip as it shows on hovering: the holiday,
+        // then the day's almanac.
+        QLabel* equinox = w.findChild<QLabel*>("Label1(2)");
+        QCOMPARE(equinox->toolTip(), QStringLiteral("秋分の日\n旧8月13日\n秋分"));
+        QToolTip::showText(equinox->mapToGlobal(QPoint(4, 4)), equinox->toolTip(), equinox);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+        Save(tip, "hozu_2026_tooltip.png", {});
+        QToolTip::hideText();
         current->trigger();  // the folder is shared with the other screens
         QVERIFY(!current->isChecked());
     }
@@ -124,6 +137,13 @@ private:
         QFile::remove(path);
         QVERIFY(image.save(path));
         QCOMPARE(QImage(path).size(), image.size());
+    }
+
+    static QWidget* ShownToolTip() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+        }
+        return nullptr;
     }
 
     static bool IsUniform(const QImage& image) {
