@@ -8,6 +8,7 @@
 #include "memo/hyper/core/hyper_compose.h"
 #include "memo/hyper/core/hyper_record.h"
 #include "memo/hyper/hyper_window.h"
+#include "memo/hyper/item_dialog.h"
 #include "memo/special/special_toolbar.h"
 #include "memo/window/edit_state.h"
 #include "memo/window/index_grid.h"
@@ -54,10 +55,16 @@ HyperMemos::HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolb
         OpenForViewing(title, body);
     };
     host_->Hooks().closeHyperEditor = [this] { Close(); };
-    // A memo put into the boxes, or boxes emptied for a new one, end any
-    // outline view: its saved body belongs to the memo that was there.
-    host_->Hooks().memoShown.append([this] { outline_.level = 1; });
-    host_->Hooks().memoCleared.append([this] { outline_.level = 1; });
+    // A memo put into the boxes, or boxes emptied, end any outline view:
+    // its saved body belongs to the memo that was there. The item dialog
+    // goes too: it appends to the memo in the boxes, which is no longer the
+    // one its window was opened on.
+    const auto memoGone = [this] {
+        outline_.level = 1;
+        if (window_) window_->Dialog()->hide();
+    };
+    host_->Hooks().memoShown.append(memoGone);
+    host_->Hooks().memoCleared.append(memoGone);
 }
 
 HyperMemos::~HyperMemos() {

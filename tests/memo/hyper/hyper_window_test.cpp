@@ -1269,12 +1269,22 @@ private slots:
         HyperWindow::SetDragStarterForTesting({});
     }
 
-    // The item dialog works on its window's items: closed with the window
-    // (中止), it can no longer append to the memo shown next.
-    void ItemDialogGoesWithItsWindow() {
+    // The item dialog appends to the memo its window was opened on: it goes
+    // when the window closes (中止) and when another memo is put into the
+    // boxes or they are emptied while the window stays, and its register
+    // button ("追　加") then adds nothing to what the boxes hold.
+    void ItemDialogGoesWithItsWindowAndMemo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("中止") << u"Command2"_qs;
+        QTest::newRow("another memo shown") << u"row"_qs;
+        QTest::newRow("another file's tab") << u"tab"_qs;
+    }
+    void ItemDialogGoesWithItsWindowAndMemo() {
+        QFETCH(QString, way);
         kanvo_->Write("KANVO.KVN",
                       MemoFile({{u"★追記"_qs, u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs},
                                 {u"別"_qs, u"別の本文"_qs}}));
+        kanvo_->Write("OTHER.KVN", MemoFile({{u"他"_qs, u"他の本文"_qs}}));
         Start();
         DoubleClickRow(0);
         kanvo_->Prompts().Input(u"足す"_qs);
@@ -1282,14 +1292,28 @@ private slots:
         DragAndDrop(Child<QLabel>("Label2(0)"), QPoint(0, 0), QPoint(600, 450));
         ItemDialog* dialog = Form()->Dialog();
         QVERIFY(dialog->isVisible());
-        QTest::mouseClick(Child<QPushButton>("Command2"), Qt::LeftButton);
-        QVERIFY(!Form()->isVisible());
-        QVERIFY(!dialog->isVisible());
+        auto* add = dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QCOMPARE(add->text(), u"追　加"_qs);
 
-        kanvo_->SelectRow(1);
-        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
-        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
+        if (way == u"Command2"_qs) {
+            QTest::mouseClick(Child<QPushButton>(way), Qt::LeftButton);
+            QVERIFY(!Form()->isVisible());
+            kanvo_->SelectRow(1);
+        } else if (way == u"row"_qs) {
+            kanvo_->SelectRow(1);
+            QVERIFY(Form()->isVisible());
+        } else {
+            QTabBar* bar = kanvo_->Find<FileTabStrip>(u"TabStrip1"_qs)->Bar();
+            bar->setCurrentIndex(bar->currentIndex() == 0 ? 1 : 0);
+            kanvo_->SelectRow(0);
+            QVERIFY(Form()->isVisible());
+        }
+        const bool gone = !dialog->isVisible();
+        const QString shown = kanvo_->Window()->BodyBox()->toPlainText();
+        QCOMPARE(shown, way == u"tab"_qs ? u"他の本文"_qs : u"別の本文"_qs);
+        add->click();
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), shown);
+        QVERIFY(gone);
     }
 
     // Every way of emptying the boxes ends an outline view: the full body
