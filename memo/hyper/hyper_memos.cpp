@@ -8,6 +8,7 @@
 #include "memo/hyper/core/hyper_compose.h"
 #include "memo/hyper/core/hyper_record.h"
 #include "memo/hyper/hyper_window.h"
+#include "memo/hyper/item_dialog.h"
 #include "memo/special/special_toolbar.h"
 #include "memo/window/edit_state.h"
 #include "memo/window/index_grid.h"
@@ -54,10 +55,16 @@ HyperMemos::HyperMemos(MemoHost* host, MemoOpener* opener, SpecialToolbar* toolb
         OpenForViewing(title, body);
     };
     host_->Hooks().closeHyperEditor = [this] { Close(); };
-    // A memo put into the boxes, or boxes emptied for a new one, end any
-    // outline view: its saved body belongs to the memo that was there.
-    host_->Hooks().memoShown.append([this] { outline_.level = 1; });
-    host_->Hooks().memoCleared.append([this] { outline_.level = 1; });
+    // A memo put into the boxes, or boxes emptied, end any outline view:
+    // its saved body belongs to the memo that was there. The item dialog
+    // goes too: it appends to the memo in the boxes, which is no longer the
+    // one its window was opened on.
+    const auto memoGone = [this] {
+        outline_.level = 1;
+        if (window_) window_->Dialog()->hide();
+    };
+    host_->Hooks().memoShown.append(memoGone);
+    host_->Hooks().memoCleared.append(memoGone);
 }
 
 HyperMemos::~HyperMemos() {
@@ -94,11 +101,11 @@ void HyperMemos::Close() {
 void HyperMemos::OutlineStepAction(bool right) {
     // A view puts the index title in the title box and offers nothing to
     // register, and a step rebuilds the view from the body saved when it
-    // began: edits not stored yet, made before the view or typed into it,
-    // are asked about first.
-    const bool begins = !right && outline_.level <= 1;
-    const bool typedIntoView = outline_.level >= 2 && host_->BodyBox()->toPlainText() != shownView_;
-    if ((begins || typedIntoView) && !MayReplaceMemoBoxes(host_)) return;
+    // began: edits not stored yet, made before the view or typed into it
+    // (title or body), are asked about first. A right click with no view
+    // on show does nothing and asks nothing.
+    const bool noView = right && outline_.level <= 1;
+    if (!noView && !MayReplaceMemoBoxes(host_)) return;
     IndexGrid* grid = host_->Index();
     const QString indexTitle = grid->CellText(grid->currentRow(), 0);
     const hyper::OutlineStepResult step = hyper::OutlineStep(
@@ -107,11 +114,12 @@ void HyperMemos::OutlineStepAction(bool right) {
     if (!step.acted) return;
     host_->BodyBox()->setPlainText(
         QString(step.bodyText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    shownView_ = host_->BodyBox()->toPlainText();
     host_->TitleBox()->setPlainText(step.titleText);
-    // A view is for reading: it offers nothing to register. Nor does the
-    // body given back when a view ends: it is the body the view began from.
+    // A view is for reading: it offers nothing to register, and leaving it
+    // (新規, another memo) asks nothing. Nor does the body given back when a
+    // view ends: it is the body the view began from, asked about then.
     if (step.nothingToSave || outline_.level <= 1) host_->Edit().SetFlag(EditState::Flag::Nothing);
+    host_->NoteBoxesShown();
 }
 
 void HyperMemos::ConvertOutline() {

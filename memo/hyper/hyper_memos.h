@@ -38,5 +38,4 @@ private:
     MemoOpener* opener_;
     QPointer<HyperWindow> window_;
     hyper::OutlineState outline_;
-    QString shownView_;  // the body box's text as the last outline step left it
 };

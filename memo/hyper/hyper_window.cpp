@@ -114,9 +114,9 @@ HyperWindow::HyperWindow(MemoHost* host, MemoOpener* opener)
     BuildControls();
     dialog_ = new ItemDialog(this);
     dialog_->registered = [this](const QString& itemText, const QString& link, bool animation) {
-        // Items belong to the window on show; once it is gone the body box
-        // holds another memo.
-        if (!isVisible()) return;
+        // Items belong to the window on show and to a dialog on show; once
+        // either is gone the body box holds another memo.
+        if (!isVisible() || !dialog_->isVisible()) return;
         RegisterItem(itemText, link, animation);
     };
 }

@@ -155,7 +155,9 @@ private:
 // (a jump link, leaving help, an outline step over typed text) asks here
 // first: the main window's save question when the boxes hold anything not
 // yet stored. False: the action stops and the boxes stay as they are.
-bool MayReplaceMemoBoxes(MemoHost* host);
+// `row`, when given, is the row the action is about to show; it follows its
+// memo when a registration on the way puts a new memo above it.
+bool MayReplaceMemoBoxes(MemoHost* host, int* row = nullptr);
 
 // Where a picture or frame file named in a record is: as written (relative
 // to the current, memo file, folder) when that exists; else its file name,

@@ -129,8 +129,8 @@ void HyperWindow::FollowLink(const QString& link, const QString& noteTitle) {
     }
 }
 
-bool MayReplaceMemoBoxes(MemoHost* host) {
-    return host->AskSaveFirst(QStringLiteral("メモを表示する前にメモを"));
+bool MayReplaceMemoBoxes(MemoHost* host, int* row) {
+    return host->AskSaveFirst(QStringLiteral("メモを表示する前にメモを"), row);
 }
 
 namespace {
@@ -152,12 +152,11 @@ int JumpTarget(IndexGrid* grid, int rows) {
 
 void HyperWindow::Jump(int rows) {
     IndexGrid* grid = host_->Index();
-    if (JumpTarget(grid, rows) < 0) return;
-    if (!MayReplaceMemoBoxes(host_)) return;
-    // A registration made on the way may have moved the rows: the jump
-    // counts from the memo shown now.
-    const int target = JumpTarget(grid, rows);
+    int target = JumpTarget(grid, rows);
     if (target < 0) return;
+    // The link leads to a memo, not to a row: a new memo registered on the
+    // way goes in above it, and the gate moves the target down with it.
+    if (!MayReplaceMemoBoxes(host_, &target)) return;
     BusyCursor busy;
     grid->setCurrentCell(target, 0);
     if (host_->Hooks().openSelectedMemo) host_->Hooks().openSelectedMemo();

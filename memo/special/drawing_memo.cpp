@@ -69,9 +69,7 @@ void DrawingMemo::ToggleDrawingMode() {
         return;
     }
     box_->Clear();
-    host_->TitleBox()->setPlainText(QString());
-    host_->BodyBox()->setPlainText(QString());
-    host_->NoteBoxesShown();
+    host_->EmptyBoxes();
     host_->SetDrawingDisplay(true);
 }
 

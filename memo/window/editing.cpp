@@ -282,21 +282,24 @@ void MainWindow::ClearMemo() {
         if (close()) return;
     }
     if (!AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
-    SetBoxText(bodyBox_, QString());
-    SetBoxText(titleBox_, QString());
-    NoteBoxesShown();
+    drawingBox_->Clear();
+    EmptyBoxes();
     newButton_->setText(QStringLiteral("終了"));
     titleBox_->setFocus(Qt::OtherFocusReason);
     renamableMemo_ = false;
-    drawingBox_->Clear();
-    for (const auto& cleared : hooks_.memoCleared) cleared();
 }
 
 void MainWindow::ClearBoxes() {
     if (!AskSaveFirst(QStringLiteral("クリアする前にメモを"))) return;
+    EmptyBoxes();
+}
+
+void MainWindow::EmptyBoxes() {
     SetBoxText(bodyBox_, QString());
     SetBoxText(titleBox_, QString());
     NoteBoxesShown();
+    // Whatever was kept for the memo that was there (an outline view's full
+    // body) must not come back over what is typed next.
     for (const auto& cleared : hooks_.memoCleared) cleared();
 }
 

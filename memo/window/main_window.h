@@ -95,6 +95,7 @@ public:
     bool AskSaveFirst(const QString& lead, int* row = nullptr) override;
     bool HasUnsavedEdits() const override;
     void NoteBoxesShown() override;
+    void EmptyBoxes() override;
     // mnClear: empties the boxes, after the gate.
     void ClearBoxes();
     void ClearMemo();

@@ -33,9 +33,7 @@ void MainWindow::LoadMemoIndex() {
     const bool keepBoxes = !movingHeader_.isEmpty() || keepBoxes_;
     if (!keepBoxes) {
         document_.ForgetShown();
-        SetBoxText(bodyBox_, QString());
-        SetBoxText(titleBox_, QString());
-        NoteBoxesShown();
+        EmptyBoxes();
     }
     // A new index is a new listing: no row is a renamable new memo any more.
     renamableMemo_ = false;
@@ -97,10 +95,7 @@ void MainWindow::ReloadIndexKeepingBoxes() {
     const std::optional<memo::ShownMemo> shown = document_.Shown();
     if (!shown) {
         // The memo shown is gone; only what was typed stays.
-        if (!typed) {
-            SetBoxText(bodyBox_, QString());
-            SetBoxText(titleBox_, QString());
-        }
+        if (!typed) EmptyBoxes();
         return;
     }
     const memo::MemoBody onDisk = memo::ReadMemoBody(document_.Path(), shown->title, shown->stamp);

@@ -72,7 +72,8 @@ struct MemoHooks {
     // ShowSelectedMemo is about to put a memo into the boxes: a search goes
     // on from its start, an outline view ends. Features add to the list.
     QList<std::function<void()>> memoShown;
-    // ClearMemo has emptied the boxes for a new memo.
+    // The boxes were emptied (新規, mnClear, an index reload, drawing mode):
+    // nothing of the memo that was there is on show any more.
     QList<std::function<void()>> memoCleared;
     // Opening a "★" memo: shows it in the hyper memo window.
     std::function<void(const QString& title, const QString& body)> openHyperMemo;
@@ -116,6 +117,9 @@ public:
     // reading), not the user's edits. ShowSelectedMemo, the index reload,
     // clearing and a registration note it themselves.
     virtual void NoteBoxesShown() = 0;
+    // Empties both boxes as a cleared memo (nothing typed in them) and tells
+    // memoCleared. No question: the caller has passed the gate.
+    virtual void EmptyBoxes() = 0;
     virtual void LoadMemoIndex() = 0;
     // LoadMemoIndex that leaves the title and body boxes as they are and
     // selects the shown memo's row again; for the list's rewrites that find

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -28,8 +31,11 @@
 #include "common/codepage.h"
 #include "common/platform/launcher.h"
 #include "common/platform/ui/prompt_service.h"
+#include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
 #include "memo/hyper/hyper_memos.h"
+#include "memo/hyper/hyper_window.h"
+#include "memo/hyper/item_dialog.h"
 #include "memo/list/memo_finder.h"
 #include "memo/list/memo_list.h"
 #include "memo/list/search_dialog.h"
@@ -55,11 +61,25 @@ const char16_t kMemos[] =
     u"[旅行] 97/05/01 08:00\r\n切符\r\n"
     u"[会議] 97/04/20 09:00\r\n資料 切符\r\n";
 const char16_t kOtherMemos[] = u"[別件] 97/05/02 10:00\r\n切符 予約\r\n";
+// The same file with a hyper memo (row 1) and an outline (row 2) among them.
+// The hyper memo's markers lead one row down and one up, its picture two down.
+const char16_t kHyperAndOutline[] =
+    u"[買い物] 97/05/04 12:30\r\n牛乳\r\n"
+    u"[★目次] 97/05/03 09:00\r\n目次\r\n<LNK> 3000, 6000,ＭＳ 明朝, 12\r\n"
+    u"<POP> 0, 0,ＭＳ 明朝, 12,0,次へ\r\n+1\r\n"
+    u"<POP> 300, 0,ＭＳ 明朝, 12,0,前へ\r\n-1\r\n"
+    u"<PIC> 600, 0, 600, 600,pic.bmp\r\n+2\r\n"
+    u"[木] 97/05/02 18:00\r\n親\r\n　子\r\n　　孫\r\n"
+    u"[旅行] 97/05/01 08:00\r\n切符\r\n"
+    u"[会議] 97/04/20 09:00\r\n資料 切符\r\n";
+constexpr int kHyperRow = 1;
+constexpr int kOutlineRow = 2;
 
-// What the user typed, over the memo on show (row 0, 買い物).
+// What the user typed, over the memo on show (row 0, 買い物, unless the way
+// shows another).
 struct TypedEdit {
     const char* name;
-    bool cleared;  // typed into boxes emptied with 新規 first
+    bool cleared;  // typed into empty boxes: 新規 first, unless they are empty already
     QString titleAdded;
     QString bodyAdded;
 };
@@ -127,7 +147,11 @@ public:
             return started;
         });
         memos.toolbar->SetScheduleCloserForTesting([] { return false; });
-        new HyperMemos(window_.get(), memos.opener, memos.toolbar);
+        hyper_ = new HyperMemos(window_.get(), memos.opener, memos.toolbar);
+        // No platform drag loop offscreen: a press on a new hyper memo's
+        // item starts a drag that goes nowhere.
+        HyperWindow::SetDragStarterForTesting(
+            [](QWidget*, std::unique_ptr<QMimeData>, const QPixmap&, QPoint) {});
         new ScheduleLinks(window_.get());
         list_ = AttachMemoList(window_.get());
         list_.finder->beep = [] {};
@@ -140,9 +164,11 @@ public:
         SearchDialog::SetAskerForTesting({});
         DeadlineDialog::SetAskerForTesting({});
         SetPreviewRunnerForTesting({});
+        HyperWindow::SetDragStarterForTesting({});
     }
 
     MainWindow* Window() const { return window_.get(); }
+    HyperMemos* Hyper() const { return hyper_; }
     ScriptedPrompts& Prompts() { return world_.Prompts(); }
     QString Path(const QString& name) const { return world_.Path(name); }
     const MemoList& List() const { return list_; }
@@ -220,15 +246,27 @@ public:
 private:
     TestWorld world_;
     std::unique_ptr<MainWindow> window_;
+    HyperMemos* hyper_ = nullptr;
     MemoList list_;
 };
 
 // One way of leaving the memo on show. `prepare` runs before the edits are
-// typed (row 0 is shown again after it), `drive` with them in the boxes.
+// typed (row `row` is shown after it), `shown` with that memo in the boxes
+// (a view of it folded, say), `drive` with the edits in the boxes.
 struct Leaving {
+    Leaving() = default;
+    Leaving(std::function<void(Kanvo&)> before, std::function<void(Kanvo&)> action)
+        : prepare(std::move(before)), drive(std::move(action)) {}
+
     std::function<void(Kanvo&)> prepare;
     std::function<void(Kanvo&)> drive;
+    int row = 0;
+    std::function<void(Kanvo&)> shown;
 };
+
+QString PromptLog(ScriptedPrompts& prompts) {
+    return prompts.Texts().join(QStringLiteral(" | "));
+}
 
 void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(widget, button, Qt::NoModifier, widget->rect().center());
@@ -259,11 +297,107 @@ Leaving ToolbarPicture(const QString& name, Qt::MouseButton button) {
     return {{}, [name, button](Kanvo& k) { Click(k.Find<QLabel>(name), button); }};
 }
 
-// The ways that are not menu commands or toolbar pictures. Rows for the
-// hyper memo window (a link jump, a picture click, outline clicks) belong
-// here too: a prepare that opens the window, a drive that clicks in it.
-const std::map<QString, Leaving>& OtherWays() {
-    static const std::map<QString, Leaving> ways = {
+void UseHyperAndOutlineMemos(Kanvo& k) {
+    k.Write(QStringLiteral("KANVO.KVN"), cp932::Encode(QString::fromUtf16(kHyperAndOutline)));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(k.Path(QStringLiteral("pic.bmp")), "BMP"));
+    k.Window()->LoadMemoIndex();
+}
+
+template <typename T = QLabel>
+T* HyperChild(Kanvo& k, const char* name) {
+    HyperWindow* form = k.Hyper()->Window();
+    if (!form || !form->isVisible()) qFatal("the hyper memo window is not on show");
+    T* child = form->findChild<T*>(QLatin1String(name));
+    if (!child) qFatal("no %s in the hyper memo window", name);
+    return child;
+}
+
+// The hyper memo of row 1 shown in its window, as a double click shows it;
+// the edits are typed over it, and a click on one of its links follows.
+Leaving HyperLink(const char* control) {
+    Leaving leaving;
+    leaving.prepare = [](Kanvo& k) {
+        UseHyperAndOutlineMemos(k);
+        QTest::mouseDClick(k.Window()->Index()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           k.RowCentre(kHyperRow));
+        QVERIFY(k.Hyper()->Window() && k.Hyper()->Window()->ViewMode());
+    };
+    leaving.row = kHyperRow;
+    leaving.drive = [control](Kanvo& k) { Click(HyperChild(k, control)); };
+    return leaving;
+}
+
+// A new hyper memo being made from row 0, its first picture registered with
+// a jump link; then the edits, and a click on that picture. The new-memo
+// editor takes drags only: the click follows nothing and asks nothing, and
+// the editor keeps its picture.
+Leaving EditorPictureClick() {
+    Leaving leaving;
+    leaving.prepare = [](Kanvo& k) {
+        UseHyperAndOutlineMemos(k);
+        k.ShowRow(0);
+        Click(k.Find<QLabel>(QStringLiteral("Image3(2)")));
+        HyperWindow* form = k.Hyper()->Window();
+        QVERIFY(form && form->isVisible() && !form->ViewMode() && !form->AppendMode());
+        k.Prompts().File(k.Path(QStringLiteral("pic.bmp")));
+        Click(HyperChild<QPushButton>(k, "Command4"));
+        // The picture dragged from where it waits onto the text.
+        QLabel* slot = HyperChild(k, "Image1(0)");
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-kanvo-hyper-item"), slot->objectName().toUtf8());
+        const QPoint from = slot->mapTo(form, QPoint(1, 1));
+        const QPoint to(twips::ToPixels(600), twips::ToPixels(600));
+        QDragEnterEvent enter(from, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QDropEvent drop(to, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &drop);
+        ItemDialog* dialog = form->Dialog();
+        QVERIFY(dialog->isVisible());
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("Text2"))
+            ->setPlainText(QStringLiteral("+1"));
+        Click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
+        QCOMPARE(form->PictureCount(), 1);
+        QCOMPARE(form->LinkTable()[hyper::kSlotCount], QStringLiteral("+1"));
+    };
+    leaving.drive = [](Kanvo& k) {
+        Click(HyperChild(k, "Image1(0)"));
+        QVERIFY2(k.Prompts().Records().isEmpty(), qPrintable(PromptLog(k.Prompts())));
+        QCOMPARE(k.Hyper()->Window()->PictureCount(), 1);
+    };
+    return leaving;
+}
+
+// The outline memo of row 2 folded by a left click on toolbar picture 9,
+// and the boxes then emptied by `empty` when given (the view must end with
+// them); the edits are typed after that and `drive` clicks.
+Leaving OutlineWay(std::function<void(Kanvo&)> drive, std::function<void(Kanvo&)> empty = {}) {
+    Leaving leaving;
+    leaving.prepare = UseHyperAndOutlineMemos;
+    leaving.row = kOutlineRow;
+    leaving.shown = [empty](Kanvo& k) {
+        Click(k.Find<QLabel>(QStringLiteral("Image3(9)")));
+        QCOMPARE(k.Hyper()->Outline().level, 2);
+        if (!empty) return;
+        empty(k);
+        const QString left =
+            k.Window()->TitleBox()->toPlainText() + k.Window()->BodyBox()->toPlainText();
+        QVERIFY2(left.isEmpty(), qPrintable(left + QStringLiteral(" / ") + PromptLog(k.Prompts())));
+    };
+    leaving.drive = std::move(drive);
+    return leaving;
+}
+
+void ClickOutline(Kanvo& k, Qt::MouseButton button) {
+    Click(k.Find<QLabel>(QStringLiteral("Image3(9)")), button);
+}
+
+// The ways that are not menu commands or toolbar pictures: the index, the
+// tabs, searches, outside changes, the buttons, the hyper memo window's
+// links and the outline view.
+std::map<QString, Leaving> BuildOtherWays() {
+    std::map<QString, Leaving> ways = {
         {QStringLiteral("row click"),
          {{},
           [](Kanvo& k) {
@@ -331,7 +465,40 @@ const std::map<QString, Leaving>& OtherWays() {
          ToolbarPicture(QStringLiteral("Image3(5)"), Qt::RightButton)},
         {QStringLiteral("Image3(9) right"),
          ToolbarPicture(QStringLiteral("Image3(9)"), Qt::RightButton)},
+        {QStringLiteral("hyper marker link +1"), HyperLink("Label2(0)")},
+        {QStringLiteral("hyper marker link -1"), HyperLink("Label2(1)")},
+        {QStringLiteral("hyper picture link +2"), HyperLink("Image1(0)")},
+        {QStringLiteral("hyper editor picture click"), EditorPictureClick()},
+        {QStringLiteral("outline deeper over a view"),
+         OutlineWay([](Kanvo& k) { ClickOutline(k, Qt::LeftButton); })},
+        {QStringLiteral("outline back over a view"),
+         OutlineWay([](Kanvo& k) { ClickOutline(k, Qt::RightButton); })},
     };
+    // Every way of emptying the boxes ends the view: the old memo's full
+    // body must neither come back over what is typed next (toolbar 9, right
+    // button) nor give its hidden lines to a conversion of it (toolbar 2).
+    const std::pair<const char*, std::function<void(Kanvo&)>> empties[] = {
+        {"新規", [](Kanvo& k) { Click(k.Find<QPushButton>(QStringLiteral("SSCommand3"))); }},
+        {"mnClear", [](Kanvo& k) { k.MenuAction(QStringLiteral("mnClear"))->trigger(); }},
+        {"mnReview", [](Kanvo& k) { k.MenuAction(QStringLiteral("mnReview"))->trigger(); }},
+        {"tab switch",
+         [](Kanvo& k) {
+             QTabBar* bar = k.Find<FileTabStrip>(QStringLiteral("TabStrip1"))->Bar();
+             bar->setCurrentIndex(bar->currentIndex() == 0 ? 1 : 0);
+         }},
+    };
+    for (const auto& [name, empty] : empties) {
+        const QString after = QStringLiteral(" after a fold and ") + QString::fromUtf8(name);
+        ways[QStringLiteral("Image3(9) right") + after] =
+            OutlineWay([](Kanvo& k) { ClickOutline(k, Qt::RightButton); }, empty);
+        ways[QStringLiteral("Image3(2)") + after] =
+            OutlineWay([](Kanvo& k) { Click(k.Find<QLabel>(QStringLiteral("Image3(2)"))); }, empty);
+    }
+    return ways;
+}
+
+const std::map<QString, Leaving>& OtherWays() {
+    static const std::map<QString, Leaving> ways = BuildOtherWays();
     return ways;
 }
 
@@ -341,10 +508,6 @@ Leaving WayNamed(const QString& row) {
         return ToolbarPicture(row.mid(8), Qt::LeftButton);
     }
     return OtherWays().at(row);
-}
-
-QString PromptLog(ScriptedPrompts& prompts) {
-    return prompts.Texts().join(QStringLiteral(" | "));
 }
 
 }  // namespace
@@ -401,8 +564,12 @@ private slots:
         Kanvo k;
         MainWindow* w = k.Window();
         if (leaving.prepare) leaving.prepare(k);
-        k.ShowRow(0);
-        if (typed.cleared) w->ClearMemo();
+        k.ShowRow(leaving.row);
+        if (leaving.shown) leaving.shown(k);
+        if (QTest::currentTestFailed()) return;
+        const bool empty =
+            w->TitleBox()->toPlainText().isEmpty() && w->BodyBox()->toPlainText().isEmpty();
+        if (typed.cleared && !empty) w->ClearMemo();
         const QString title = w->TitleBox()->toPlainText() + typed.titleAdded;
         const QString body = w->BodyBox()->toPlainText() + typed.bodyAdded;
         if (title != w->TitleBox()->toPlainText()) w->TitleBox()->setPlainText(title);
@@ -423,10 +590,6 @@ private slots:
         const QString shown = w->TitleBox()->toPlainText() + QStringLiteral(" / ") +
                               w->BodyBox()->toPlainText() + QStringLiteral(" / ") +
                               w->Edit().Caption() + QStringLiteral(" / ") + log;
-        if (way == QStringLiteral("toolbar Image3(9)")) {
-            QEXPECT_FAIL("", "the outline view is mended with the hyper memo window's paths",
-                         Abort);
-        }
         // The text as typed, and the register button as it was.
         QVERIFY2(w->TitleBox()->toPlainText() == title && w->BodyBox()->toPlainText() == body &&
                      w->Edit().GetFlag() == flag && w->Edit().Caption() == caption,
@@ -461,6 +624,10 @@ private slots:
             << "all-files hit in this file" << false << PromptAnswer::No << meeting << 3;
         QTest::newRow("row click, yes under an empty title")
             << "row click" << true << PromptAnswer::Yes << QStringLiteral("忘れずに電話") << 3;
+        QTest::newRow("hyper jump, yes")
+            << "hyper marker link +1" << false << PromptAnswer::Yes << QStringLiteral("木") << 6;
+        QTest::newRow("hyper jump back, yes") << "hyper marker link -1" << false
+                                              << PromptAnswer::Yes << QStringLiteral("買い物") << 6;
     }
     void TheAnswersGoOnToTheMemoAsked() {
         QFETCH(QString, way);
@@ -472,7 +639,9 @@ private slots:
         Kanvo k;
         MainWindow* w = k.Window();
         if (leaving.prepare) leaving.prepare(k);
-        k.ShowRow(0);
+        k.ShowRow(leaving.row);
+        if (leaving.shown) leaving.shown(k);
+        if (QTest::currentTestFailed()) return;
         if (emptyTitle) {
             w->ClearMemo();
             w->BodyBox()->setPlainText(QStringLiteral("忘れずに電話\n夕方まで"));
@@ -485,7 +654,9 @@ private slots:
         QCOMPARE(k.Prompts().Records().size(), 1);
         QCOMPARE(w->TitleBox()->toPlainText(), shownTitle);
         QCOMPARE(w->Index()->rowCount(), memos);
-        if (memos == 4) QCOMPARE(w->Index()->item(0, 0)->text(), QStringLiteral("買い物リスト"));
+        if (answer == PromptAnswer::Yes && !emptyTitle) {
+            QCOMPARE(w->Index()->item(0, 0)->text(), QStringLiteral("買い物リスト"));
+        }
         if (!emptyTitle) {
             QCOMPARE(w->Index()->item(w->Index()->currentRow(), 0)->text(), shownTitle);
             QVERIFY(!w->HasUnsavedEdits());

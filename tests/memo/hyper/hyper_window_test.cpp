@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
@@ -32,6 +34,7 @@
 #include "memo/hyper/item_dialog.h"
 #include "memo/special/memo_opener.h"
 #include "memo/special/special_toolbar.h"
+#include "memo/window/file_tab_strip.h"
 #include "tests/common/platform/ui/modal_driver.h"
 #include "tests/memo/special/kanvo_fixture.h"
 #include "tests/support/pdf_pages.h"
@@ -1266,12 +1269,22 @@ private slots:
         HyperWindow::SetDragStarterForTesting({});
     }
 
-    // The item dialog works on its window's items: closed with the window
-    // (中止), it can no longer append to the memo shown next.
-    void ItemDialogGoesWithItsWindow() {
+    // The item dialog appends to the memo its window was opened on: it goes
+    // when the window closes (中止) and when another memo is put into the
+    // boxes or they are emptied while the window stays, and its register
+    // button ("追　加") then adds nothing to what the boxes hold.
+    void ItemDialogGoesWithItsWindowAndMemo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("中止") << u"Command2"_qs;
+        QTest::newRow("another memo shown") << u"row"_qs;
+        QTest::newRow("another file's tab") << u"tab"_qs;
+    }
+    void ItemDialogGoesWithItsWindowAndMemo() {
+        QFETCH(QString, way);
         kanvo_->Write("KANVO.KVN",
                       MemoFile({{u"★追記"_qs, u"本文\n<LNK> 3000, 6000,ＭＳ 明朝, 12\n"_qs},
                                 {u"別"_qs, u"別の本文"_qs}}));
+        kanvo_->Write("OTHER.KVN", MemoFile({{u"他"_qs, u"他の本文"_qs}}));
         Start();
         DoubleClickRow(0);
         kanvo_->Prompts().Input(u"足す"_qs);
@@ -1279,14 +1292,88 @@ private slots:
         DragAndDrop(Child<QLabel>("Label2(0)"), QPoint(0, 0), QPoint(600, 450));
         ItemDialog* dialog = Form()->Dialog();
         QVERIFY(dialog->isVisible());
-        QTest::mouseClick(Child<QPushButton>("Command2"), Qt::LeftButton);
-        QVERIFY(!Form()->isVisible());
-        QVERIFY(!dialog->isVisible());
+        auto* add = dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QCOMPARE(add->text(), u"追　加"_qs);
 
-        kanvo_->SelectRow(1);
-        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
-        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), u"別の本文"_qs);
+        if (way == u"Command2"_qs) {
+            QTest::mouseClick(Child<QPushButton>(way), Qt::LeftButton);
+            QVERIFY(!Form()->isVisible());
+            kanvo_->SelectRow(1);
+        } else if (way == u"row"_qs) {
+            kanvo_->SelectRow(1);
+            QVERIFY(Form()->isVisible());
+        } else {
+            QTabBar* bar = kanvo_->Find<FileTabStrip>(u"TabStrip1"_qs)->Bar();
+            bar->setCurrentIndex(bar->currentIndex() == 0 ? 1 : 0);
+            kanvo_->SelectRow(0);
+            QVERIFY(Form()->isVisible());
+        }
+        const bool gone = !dialog->isVisible();
+        const QString shown = kanvo_->Window()->BodyBox()->toPlainText();
+        QCOMPARE(shown, way == u"tab"_qs ? u"他の本文"_qs : u"別の本文"_qs);
+        add->click();
+        QCOMPARE(kanvo_->Window()->BodyBox()->toPlainText(), shown);
+        QVERIFY(gone);
+    }
+
+    // Every way of emptying the boxes ends an outline view: the full body
+    // it keeps belongs to the memo that was there. What is typed next is
+    // then neither written over by toolbar 9's right button (the old body
+    // coming back) nor converted by toolbar 2 together with the old memo's
+    // hidden lines (the editor opens instead). Questions are answered No,
+    // the answer that lets each action go on; a view is no edit, so none
+    // is asked at all.
+    void OutlineViewEndsWhenTheBoxesAreEmptied_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way :
+             {"SSCommand3", "mnClear", "ClearMemo", "ClearBoxes", "mnReview", "tab", "drawing"}) {
+            QTest::newRow(way) << QString::fromLatin1(way);
+        }
+    }
+    void OutlineViewEndsWhenTheBoxesAreEmptied() {
+        QFETCH(QString, way);
+        kanvo_->Write("KANVO.KVN",
+                      MemoFile({{u"木"_qs, u"親\n　子\n　　孫"_qs}, {u"次"_qs, u"三行"_qs}}));
+        kanvo_->Write("OTHER.KVN", MemoFile({{u"別"_qs, u"別の本文"_qs}}));
+        Start();
+        MainWindow* w = kanvo_->Window();
+        w->show();
+        kanvo_->SelectRow(0);
+        kanvo_->Memos().toolbar->ToolbarAction(9);
+        QCOMPARE(hyper_->Outline().level, 2);
+        QCOMPARE(w->TitleBox()->toPlainText(), u"木 - 1"_qs);
+        for (int i = 0; i < 4; ++i) kanvo_->Prompts().Answer(PromptAnswer::No);
+
+        if (way == u"SSCommand3"_qs) {
+            QTest::mouseClick(kanvo_->Find<QPushButton>(way), Qt::LeftButton);
+        } else if (way.startsWith(u"mn"_qs)) {
+            kanvo_->Find<QAction>(way)->trigger();
+        } else if (way == u"ClearMemo"_qs) {
+            w->ClearMemo();
+        } else if (way == u"ClearBoxes"_qs) {
+            w->ClearBoxes();
+        } else if (way == u"tab"_qs) {
+            QTabBar* bar = kanvo_->Find<FileTabStrip>(u"TabStrip1"_qs)->Bar();
+            bar->setCurrentIndex(bar->currentIndex() == 0 ? 1 : 0);
+        } else {
+            kanvo_->Memos().toolbar->ToolbarAction(7);  // drawing mode
+            QVERIFY(w->DrawingMode());
+        }
+        QCOMPARE(w->TitleBox()->toPlainText(), QString());
+        QCOMPARE(w->BodyBox()->toPlainText(), QString());
+
+        const QString title = u"新しい題"_qs;
+        const QString body = u"新しい本文\n二行目"_qs;
+        kanvo_->Type(title, body);
+        hyper_->OutlineStepAction(true);
+        QCOMPARE(w->TitleBox()->toPlainText(), title);
+        QCOMPARE(w->BodyBox()->toPlainText(), body);
+        kanvo_->Memos().toolbar->ToolbarAction(2);
+        QCOMPARE(w->TitleBox()->toPlainText(), title);
+        QCOMPARE(w->BodyBox()->toPlainText(), body);
+        QVERIFY(Form() && Form()->isVisible() && !Form()->ViewMode());
+        QCOMPARE(kanvo_->Prompts().Texts(), QStringList());
+        QCOMPARE(hyper_->Outline().level, 1);
     }
 
     // Toolbar image 2 says why it makes nothing, or what the memo made
