@@ -83,8 +83,8 @@ Component EventComponent(const ScheduleEvent& event, const icaltimetype& stamp) 
     icalcomponent_add_property(e, icalproperty_new_uid(event.uid.toUtf8().constData()));
     icalcomponent_add_property(e, icalproperty_new_dtstamp(stamp));
     if (event.time) {
-        icalcomponent_add_property(e,
-                                   icalproperty_new_dtstart(DateTimeValue(event.firstDay, *event.time)));
+        icalcomponent_add_property(
+            e, icalproperty_new_dtstart(DateTimeValue(event.firstDay, *event.time)));
     } else {
         icalcomponent_add_property(e, icalproperty_new_dtstart(DateValue(event.firstDay)));
         icalcomponent_add_property(e, icalproperty_new_dtend(DateValue(event.firstDay.addDays(1))));
@@ -92,8 +92,8 @@ Component EventComponent(const ScheduleEvent& event, const icaltimetype& stamp) 
     if (event.form == DateForm::Yearly || event.form == DateForm::Monthly) {
         icalrecurrencetype rule;
         icalrecurrencetype_clear(&rule);
-        rule.freq = event.form == DateForm::Yearly ? ICAL_YEARLY_RECURRENCE
-                                                   : ICAL_MONTHLY_RECURRENCE;
+        rule.freq =
+            event.form == DateForm::Yearly ? ICAL_YEARLY_RECURRENCE : ICAL_MONTHLY_RECURRENCE;
         icalcomponent_add_property(e, icalproperty_new_rrule(rule));
     }
     // An empty SUMMARY is no value at all to the readers; an entry line with
@@ -106,8 +106,9 @@ Component EventComponent(const ScheduleEvent& event, const icaltimetype& stamp) 
             e, icalproperty_new_description(event.description.toUtf8().constData()));
     }
     if (event.deadline) {
-        icalcomponent_add_property(
-            e, icalproperty_new_categories(QString::fromUtf16(kDeadlineCategory).toUtf8().constData()));
+        icalcomponent_add_property(e,
+                                   icalproperty_new_categories(
+                                       QString::fromUtf16(kDeadlineCategory).toUtf8().constData()));
     }
     return c;
 }
@@ -155,26 +156,26 @@ QString StripNoteMark(QString text, bool* had) {
 std::optional<QDate> FirstDayOf(const NormalizedDate& date) {
     const QString& w = date.word;
     switch (date.form) {
-    case DateForm::OneTime: {
-        if (!SlashAt(w, 2) || !SlashAt(w, 5)) return std::nullopt;
-        const int y = TwoDigits(w, 0), m = TwoDigits(w, 3), d = TwoDigits(w, 6);
-        if (y < 0 || m < 0 || d < 0) return std::nullopt;
-        const QDate day(twodigit::FullYear(y), m, d);
-        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-    }
-    case DateForm::Yearly: {
-        if (!SlashAt(w, 2)) return std::nullopt;
-        const int m = TwoDigits(w, 0), d = TwoDigits(w, 3);
-        const QDate day(kRecurrenceStartYear, m, d);
-        return m >= 0 && d >= 0 && day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-    }
-    case DateForm::Monthly: {
-        const int d = TwoDigits(w, 0);
-        if (d < 1 || d > 31) return std::nullopt;
-        return QDate(kRecurrenceStartYear, 1, d);
-    }
-    case DateForm::None:
-        break;
+        case DateForm::OneTime: {
+            if (!SlashAt(w, 2) || !SlashAt(w, 5)) return std::nullopt;
+            const int y = TwoDigits(w, 0), m = TwoDigits(w, 3), d = TwoDigits(w, 6);
+            if (y < 0 || m < 0 || d < 0) return std::nullopt;
+            const QDate day(twodigit::FullYear(y), m, d);
+            return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+        }
+        case DateForm::Yearly: {
+            if (!SlashAt(w, 2)) return std::nullopt;
+            const int m = TwoDigits(w, 0), d = TwoDigits(w, 3);
+            const QDate day(kRecurrenceStartYear, m, d);
+            return m >= 0 && d >= 0 && day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+        }
+        case DateForm::Monthly: {
+            const int d = TwoDigits(w, 0);
+            if (d < 1 || d > 31) return std::nullopt;
+            return QDate(kRecurrenceStartYear, 1, d);
+        }
+        case DateForm::None:
+            break;
     }
     return std::nullopt;
 }
@@ -236,7 +237,8 @@ QByteArray IcsText(const QList<ScheduleEvent>& events, const QDateTime& stamp) {
     return out;
 }
 
-FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const QDateTime& stamp) {
+FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const QDateTime& stamp,
+                    qsizetype* eventCount) {
     const ScheduleLines lines = ReadScheduleLines(scheduleFile);
     if (!lines.error.Ok()) return lines.error;
     const QList<ScheduleEvent> events = ScheduleEvents(lines);
@@ -246,6 +248,7 @@ FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const Q
         !file.Commit()) {
         return file.Error();
     }
+    if (eventCount) *eventCount = events.size();
     return {};
 }
 

@@ -54,6 +54,8 @@ QByteArray IcsText(const QList<ScheduleEvent>& events, const QDateTime& stamp);
 // Reads HOZU.DAT and replaces icsPath with its calendar through an atomic
 // replace; a missing HOZU.DAT gives an empty calendar. On failure the old
 // file stays as it was and the error says which file and step.
-FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const QDateTime& stamp);
+// *eventCount, when given, receives the number of events written.
+FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const QDateTime& stamp,
+                    qsizetype* eventCount = nullptr);
 
 }  // namespace schedule::ical

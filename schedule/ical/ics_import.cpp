@@ -146,21 +146,21 @@ void PlanEvent(icalcomponent* event, ImportPlan* plan, const QSet<QString>& exis
     }
     ImportEntry entry;
     switch (*form) {
-    case DateForm::OneTime:
-        if (day.year() < twodigit::FullYear(69) || day.year() > twodigit::FullYear(68)) {
-            skip(QStringLiteral("年が 1969〜2068 年の外にあり、2 桁の年で書けません"));
+        case DateForm::OneTime:
+            if (day.year() < twodigit::FullYear(69) || day.year() > twodigit::FullYear(68)) {
+                skip(QStringLiteral("年が 1969〜2068 年の外にあり、2 桁の年で書けません"));
+                return;
+            }
+            entry.dateText = twodigit::DateText(day);
+            break;
+        case DateForm::Yearly:
+            entry.dateText = Two(day.month()) + u'/' + Two(day.day());
+            break;
+        case DateForm::Monthly:
+            entry.dateText = Two(day.day());
+            break;
+        case DateForm::None:
             return;
-        }
-        entry.dateText = twodigit::DateText(day);
-        break;
-    case DateForm::Yearly:
-        entry.dateText = Two(day.month()) + u'/' + Two(day.day());
-        break;
-    case DateForm::Monthly:
-        entry.dateText = Two(day.day());
-        break;
-    case DateForm::None:
-        return;
     }
     if (summary.isEmpty()) {
         skip(QStringLiteral("件名（SUMMARY）がありません"));
@@ -197,10 +197,9 @@ void PlanCalendar(icalcomponent* calendar, ImportPlan* plan, const QSet<QString>
         if (kind == ICAL_VEVENT_COMPONENT) {
             PlanEvent(c, plan, existing);
         } else if (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT) {
-            plan->skipped.append(
-                {DescribeEvent(FirstLineOf(Text(icalcomponent_get_summary(c))),
-                               icaltime_null_time()),
-                 QStringLiteral("予定（VEVENT）ではありません")});
+            plan->skipped.append({DescribeEvent(FirstLineOf(Text(icalcomponent_get_summary(c))),
+                                                icaltime_null_time()),
+                                  QStringLiteral("予定（VEVENT）ではありません")});
         }
     }
 }
@@ -226,8 +225,8 @@ ImportPlan PlanIcsImport(QByteArrayView content, const QStringList& existingLine
     if (kind == ICAL_VCALENDAR_COMPONENT) {
         PlanCalendar(root.get(), &plan, existing);
     } else if (kind == ICAL_XROOT_COMPONENT) {
-        for (icalcomponent* c = icalcomponent_get_first_component(root.get(),
-                                                                  ICAL_VCALENDAR_COMPONENT);
+        for (icalcomponent* c =
+                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
             PlanCalendar(c, &plan, existing);
         }
@@ -250,7 +249,8 @@ ImportPlan PlanIcsImportFile(const QString& icsPath, const QString& scheduleFile
     }
     const QByteArray content = file.read(kLargestFile + 1);
     if (content.size() > kLargestFile) {
-        plan.error = FileError::Of(icsPath, FileStep::Read, QStringLiteral("ファイルが大きすぎます"));
+        plan.error =
+            FileError::Of(icsPath, FileStep::Read, QStringLiteral("ファイルが大きすぎます"));
         return plan;
     }
     const ScheduleLines lines = ReadScheduleLines(scheduleFile);
@@ -294,7 +294,8 @@ QString ImportConfirmationText(const ImportPlan& plan, const QString& unencodabl
     }
     if (!plan.skipped.isEmpty()) {
         text += QStringLiteral("\n\n読み込まなかったもの（%1 件）：").arg(plan.skipped.size());
-        for (const SkippedEvent& s : plan.skipped) text += QStringLiteral("\n・%1 — %2").arg(s.what, s.reason);
+        for (const SkippedEvent& s : plan.skipped)
+            text += QStringLiteral("\n・%1 — %2").arg(s.what, s.reason);
     }
     if (!plan.unencodable.isEmpty()) text += QStringLiteral("\n\n") + unencodableMessage;
     return text;

@@ -14,9 +14,9 @@
 namespace schedule::ical {
 
 struct ImportEntry {
-    QString dateText;      // "yy/mm/dd", "mm/dd" (yearly) or "dd" (monthly)
-    QString scheduleText;  // "hh:mm " first for a timed event, then the summary's first line
-    QString note;          // the description; its lines follow the entry
+    QString dateText;           // "yy/mm/dd", "mm/dd" (yearly) or "dd" (monthly)
+    QString scheduleText;       // "hh:mm " first for a timed event, then the summary's first line
+    QString note;               // the description; its lines follow the entry
     QString FirstLine() const;  // the entry line as the file will hold it
 };
 

@@ -53,8 +53,8 @@ const QStringList kFile = {
 
 const QList<ReadEvent> kExpected = {
     {u"19970520"_s, QString(), u"会議"_s, QString(), QString()},
-    {u"19970520T170000"_s, QString(), u"報告書"_s, u"本文一行目, \"引用\"; セミコロン\n\n本文三行目"_s,
-     u"締め切り"_s},
+    {u"19970520T170000"_s, QString(), u"報告書"_s,
+     u"本文一行目, \"引用\"; セミコロン\n\n本文三行目"_s, u"締め切り"_s},
     {u"19960401"_s, QString(), u"入社式 *"_s, QString(), QString()},
     {u"19721224"_s, u"FREQ=YEARLY"_s, u"クリスマス"_s, QString(), QString()},
     {u"19720229"_s, u"FREQ=YEARLY"_s, u"閏日の予定"_s, QString(), QString()},
@@ -177,7 +177,7 @@ TEST_F(IcsExportTest, UidsStayWithTheirEntriesAndDiffer) {
         EXPECT_TRUE(uids.contains(after[i].uid)) << after[i].summary.toStdString();
     }
     EXPECT_EQ(after.last().uid, before.last().uid);
-    EXPECT_EQ(after[1].uid, before[1].uid);  // 報告書, its description changed
+    EXPECT_EQ(after[1].uid, before[1].uid);                 // 報告書, its description changed
     EXPECT_EQ(after[after.size() - 2].uid, before[0].uid);  // the 会議 left over
 
     // The same file exported twice gives the same UIDs.

@@ -9,8 +9,8 @@ namespace schedule::ical {
 namespace {
 
 QByteArray Calendar(const QString& body) {
-    QString text = u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//test//EN\n"_s + body +
-                   u"END:VCALENDAR\n"_s;
+    QString text =
+        u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//test//EN\n"_s + body + u"END:VCALENDAR\n"_s;
     text.replace(u"\n"_s, u"\r\n"_s);
     return text.toUtf8();
 }
@@ -36,9 +36,9 @@ TEST_F(IcsImportTest, EventsBecomeEntriesByTheAddDialogsRules) {
     EXPECT_TRUE(plan.unencodable.isEmpty());
 
     ASSERT_TRUE(ApplyIcsImport(path_, plan).Ok());
-    EXPECT_EQ(Bytes(), Encoded({u"97/05/20 会議"_s, u"97/05/20 17:00 報告書 ▼"_s, u"一行目"_s,
-                                u"二行目"_s, u"12/24 クリスマス"_s, u"05 家賃"_s,
-                                u"02/29 閏日, 四年に一度"_s}));
+    EXPECT_EQ(Bytes(),
+              Encoded({u"97/05/20 会議"_s, u"97/05/20 17:00 報告書 ▼"_s, u"一行目"_s, u"二行目"_s,
+                       u"12/24 クリスマス"_s, u"05 家賃"_s, u"02/29 閏日, 四年に一度"_s}));
 }
 
 TEST_F(IcsImportTest, WhatCannotBeReadOrHeldIsSkippedAndNamed) {
@@ -106,9 +106,9 @@ TEST_F(IcsImportTest, WhatCannotBeReadOrHeldIsSkippedAndNamed) {
 }
 
 TEST_F(IcsImportTest, AnExportedScheduleComesBackAsTheSameLines) {
-    const QStringList lines = {u"97/05/20 会議"_s,        u"97/05/20 17:00 報告書 ▼"_s,
-                               u"本文"_s,                 u"12/24 クリスマス"_s,
-                               u"02/29 閏日"_s,           u"05 家賃"_s};
+    const QStringList lines = {u"97/05/20 会議"_s, u"97/05/20 17:00 報告書 ▼"_s,
+                               u"本文"_s,          u"12/24 クリスマス"_s,
+                               u"02/29 閏日"_s,    u"05 家賃"_s};
     WriteLines(lines);
     const QString ics = Folder() + u"out.ics"_s;
     ASSERT_TRUE(ExportIcs(path_, ics, QDateTime(QDate(1997, 5, 10), QTime(0, 0), Qt::UTC)).Ok());
