@@ -133,15 +133,17 @@ std::pair<QByteArray, QByteArray> CalendarFrame() {
 
 using Sink = std::function<bool(QByteArrayView)>;
 
-bool WriteIcs(const QList<ScheduleEvent>& events, const QDateTime& stamp, const Sink& sink) {
+using EventSource = std::function<bool(const std::function<bool(const ScheduleEvent&)>&)>;
+
+bool WriteIcs(const EventSource& events, const QDateTime& stamp, const Sink& sink) {
     const auto [head, tail] = CalendarFrame();
     if (!sink(head)) return false;
     const icaltimetype stampValue = UtcValue(stamp);
-    for (const ScheduleEvent& event : events) {
+    const bool all = events([&](const ScheduleEvent& event) {
         const Component component = EventComponent(event, stampValue);
-        if (!sink(Serialized(component.get()))) return false;
-    }
-    return sink(tail);
+        return sink(Serialized(component.get()));
+    });
+    return all && sink(tail);
 }
 
 QString StripNoteMark(QString text, bool* had) {
@@ -149,6 +151,58 @@ QString StripNoteMark(QString text, bool* had) {
     *had = text.endsWith(mark);
     if (*had) text.chop(mark.size());
     return text;
+}
+
+// Each event in file order, handed over once its description is complete;
+// stops when f returns false. Nothing holds more than one event, so a large
+// file costs no more memory than its lines.
+bool ForEachEvent(const ScheduleLines& lines, const std::function<bool(const ScheduleEvent&)>& f) {
+    std::optional<ScheduleEvent> pending;
+    QStringList description;  // the lines after the pending event
+    const auto handOver = [&] {
+        if (!pending) return true;
+        while (!description.isEmpty() && description.last().isEmpty()) description.removeLast();
+        pending->description = description.join(u'\n');
+        description.clear();
+        const bool more = f(*pending);
+        pending.reset();
+        return more;
+    };
+    QHash<QString, int> seen;  // word and text -> entries so far
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.Text(i);
+        const auto entry = SplitEntryLine(line);
+        std::optional<QDate> first;
+        NormalizedDate date;
+        if (entry) {
+            date = NormalizeDatePart(entry->dateWord);
+            first = FirstDayOf(date);
+        }
+        if (!first) {
+            // Lines before the first event belong to none.
+            if (pending) description << line;
+            continue;
+        }
+        if (!handOver()) return false;
+        ScheduleEvent event;
+        event.form = date.form;
+        event.firstDay = *first;
+        const QString text = entry->text.toString();
+        const QString key = date.word + u'\x1f' + text;
+        const int ordinal = seen[key]++;
+        const QByteArray hash = QCryptographicHash::hash(
+            (key + u'\x1f' + QString::number(ordinal)).toUtf8(), QCryptographicHash::Sha1);
+        event.uid = QString::fromLatin1(hash.toHex().left(32)) + QLatin1String(kUidDomain);
+        bool marked = false;
+        QString summary = StripNoteMark(text, &marked);
+        qsizetype timeLength = 0;
+        event.time = LeadingTime(summary, &timeLength);
+        if (event.time) summary.remove(0, timeLength);
+        event.summary = summary;
+        event.deadline = marked && date.form == DateForm::OneTime;
+        pending = std::move(event);
+    }
+    return handOver();
 }
 
 }  // namespace
@@ -182,55 +236,22 @@ std::optional<QDate> FirstDayOf(const NormalizedDate& date) {
 
 QList<ScheduleEvent> ScheduleEvents(const ScheduleLines& lines) {
     QList<ScheduleEvent> events;
-    QStringList description;  // the lines after the last event
-    const auto closeDescription = [&] {
-        while (!description.isEmpty() && description.last().isEmpty()) description.removeLast();
-        if (!events.isEmpty() && !description.isEmpty()) {
-            events.last().description = description.join(u'\n');
-        }
-        description.clear();
-    };
-    QHash<QString, int> seen;  // word and text -> entries so far
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.Text(i);
-        const auto entry = SplitEntryLine(line);
-        std::optional<QDate> first;
-        NormalizedDate date;
-        if (entry) {
-            date = NormalizeDatePart(entry->dateWord);
-            first = FirstDayOf(date);
-        }
-        if (!first) {
-            // Lines before the first event belong to none.
-            if (!events.isEmpty()) description << line;
-            continue;
-        }
-        closeDescription();
-        ScheduleEvent event;
-        event.form = date.form;
-        event.firstDay = *first;
-        const QString text = entry->text.toString();
-        const QString key = date.word + u'\x1f' + text;
-        const int ordinal = seen[key]++;
-        const QByteArray hash = QCryptographicHash::hash(
-            (key + u'\x1f' + QString::number(ordinal)).toUtf8(), QCryptographicHash::Sha1);
-        event.uid = QString::fromLatin1(hash.toHex().left(32)) + QLatin1String(kUidDomain);
-        bool marked = false;
-        QString summary = StripNoteMark(text, &marked);
-        qsizetype timeLength = 0;
-        event.time = LeadingTime(summary, &timeLength);
-        if (event.time) summary.remove(0, timeLength);
-        event.summary = summary;
-        event.deadline = marked && date.form == DateForm::OneTime;
-        events.append(std::move(event));
-    }
-    closeDescription();
+    ForEachEvent(lines, [&events](const ScheduleEvent& event) {
+        events.append(event);
+        return true;
+    });
     return events;
 }
 
 QByteArray IcsText(const QList<ScheduleEvent>& events, const QDateTime& stamp) {
     QByteArray out;
-    WriteIcs(events, stamp, [&out](QByteArrayView bytes) {
+    const EventSource source = [&events](const std::function<bool(const ScheduleEvent&)>& f) {
+        for (const ScheduleEvent& event : events) {
+            if (!f(event)) return false;
+        }
+        return true;
+    };
+    WriteIcs(source, stamp, [&out](QByteArrayView bytes) {
         out += bytes;
         return true;
     });
@@ -241,14 +262,20 @@ FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const Q
                     qsizetype* eventCount) {
     const ScheduleLines lines = ReadScheduleLines(scheduleFile);
     if (!lines.error.Ok()) return lines.error;
-    const QList<ScheduleEvent> events = ScheduleEvents(lines);
     AtomicFile file(icsPath, TempPathFor(icsPath));
     if (!file.Open()) return file.Error();
-    if (!WriteIcs(events, stamp, [&file](QByteArrayView bytes) { return file.Write(bytes); }) ||
+    qsizetype count = 0;
+    const EventSource source = [&](const std::function<bool(const ScheduleEvent&)>& f) {
+        return ForEachEvent(lines, [&](const ScheduleEvent& event) {
+            ++count;
+            return f(event);
+        });
+    };
+    if (!WriteIcs(source, stamp, [&file](QByteArrayView bytes) { return file.Write(bytes); }) ||
         !file.Commit()) {
         return file.Error();
     }
-    if (eventCount) *eventCount = events.size();
+    if (eventCount) *eventCount = count;
     return {};
 }
 
