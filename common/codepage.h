@@ -20,10 +20,6 @@ QByteArray Encode(QStringView text, QString* unencodable = nullptr);
 // The characters of text that code page 932 cannot hold, each once.
 QString Unencodable(QStringView text);
 
-// The one message for characters a file in this code page cannot hold, as
-// both programs say it: fileKind names the file ("メモファイル").
-QString UnencodableMessage(const QString& fileKind, const QString& characters);
-
 // A byte kept as it was read (U+DC80 + byte) goes back as that one byte.
 // When it is a lead byte and the text after it starts with a byte that
 // completes a character with it, the two would read back as that character:

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include "common/clock.h"
-#include "common/codepage.h"
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/busy_cursor.h"
 #include "common/platform/ui/control_name.h"
@@ -19,6 +18,7 @@
 #include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
 #include "common/schedule/schedule_file.h"
+#include "common/unencodable_message.h"
 #include "common/widgets/window_placement.h"
 #include "schedule/add_entry_dialog.h"
 #include "schedule/change_date_dialog.h"
@@ -429,7 +429,7 @@ void TwoWeekWindow::ImportIcs() {
         return;
     }
     const QString question = schedule::ical::ImportConfirmationText(
-        plan, cp932::UnencodableMessage(QStringLiteral("スケジュールファイル"), plan.unencodable));
+        plan, UnencodableMessage(QStringLiteral("スケジュールファイル"), plan.unencodable));
     if (plan.entries.isEmpty()) {
         Prompts().Message(question, windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
         return;

@@ -1,6 +1,6 @@
 #include "memo/window/edit_rules.h"
 
-#include "common/codepage.h"
+#include "common/unencodable_message.h"
 
 namespace edit_rules {
 
@@ -82,7 +82,7 @@ QString TitleBoxText(const QString& title, const QString& stamp) {
 }
 
 QString UnencodableMessage(const QString& characters) {
-    return cp932::UnencodableMessage(QStringLiteral("メモファイル"), characters);
+    return ::UnencodableMessage(QStringLiteral("メモファイル"), characters);
 }
 
 QString HeaderLikeLineQuestion(int number, const QString& line) {
