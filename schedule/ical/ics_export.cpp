@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QHash>
 #include <cstdlib>
 #include <functional>
@@ -146,6 +147,23 @@ bool WriteIcs(const EventSource& events, const QDateTime& stamp, const Sink& sin
     return all && sink(tail);
 }
 
+// HOZU.DAT and the files beside it that hold entries: a calendar written
+// over one of them would lose the schedule.
+bool IsScheduleFamily(const QString& scheduleFile, const QString& target) {
+    const QFileInfo t(target);
+    for (const QString& own :
+         {scheduleFile, ScheduleArchivePath(scheduleFile), ScheduleTempPath(scheduleFile)}) {
+        const QFileInfo o(own);
+        if (t.absoluteFilePath().compare(o.absoluteFilePath(), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        if (t.exists() && o.exists() && t.canonicalFilePath() == o.canonicalFilePath()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString StripNoteMark(QString text, bool* had) {
     const QString mark = QString::fromUtf16(kNoteMark);
     *had = text.endsWith(mark);
@@ -260,6 +278,10 @@ QByteArray IcsText(const QList<ScheduleEvent>& events, const QDateTime& stamp) {
 
 FileError ExportIcs(const QString& scheduleFile, const QString& icsPath, const QDateTime& stamp,
                     qsizetype* eventCount) {
+    if (IsScheduleFamily(scheduleFile, icsPath)) {
+        return FileError::Of(icsPath, FileStep::Open,
+                             QStringLiteral("スケジュールのファイルには書き出せません"));
+    }
     const ScheduleLines lines = ReadScheduleLines(scheduleFile);
     if (!lines.error.Ok()) return lines.error;
     AtomicFile file(icsPath, TempPathFor(icsPath));

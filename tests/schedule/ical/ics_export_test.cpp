@@ -205,5 +205,19 @@ TEST_F(IcsExportTest, AFailedWriteLeavesTheOldCalendar) {
     EXPECT_FALSE(QFile::exists(TempPathFor(ics)));
 }
 
+// The schedule itself, under any case or through a link, is never written over.
+TEST_F(IcsExportTest, NeverWritesOverTheSchedule) {
+    WriteLines(kFile);
+    const QByteArray before = Bytes();
+    ASSERT_TRUE(QFile::link(path_, Folder() + u"link.ics"_s));
+    for (const QString& target :
+         {path_, Folder() + u"hozu.dat"_s, Folder() + u"link.ics"_s, Folder() + u"Hozu.DON"_s}) {
+        const FileError error = ExportIcs(path_, target, kStamp);
+        EXPECT_EQ(error.step, FileStep::Open) << target.toStdString();
+    }
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(QFile::exists(Folder() + u"Hozu.DON"_s));
+}
+
 }  // namespace
 }  // namespace schedule::ical
