@@ -1,12 +1,18 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
+#include "common/clock.h"
 #include "common/platform/program_dir.h"
 #include "common/platform/ui/first_paint.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/qt_translations.h"
+#include "common/schedule/schedule_file.h"
+#include "schedule/ical/ics_export.h"
 #include "schedule/two_week_window.h"
 #include "schedule/unattended_prompts.h"
 
@@ -31,11 +37,35 @@ void PrintView(const TwoWeekWindow& window) {
     std::fflush(stdout);
 }
 
+// hozu --export-ics FILE: HOZU.DAT as an iCalendar file, without a window
+// (for a cron job or a script that publishes the calendar).
+int ExportIcsCommand(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3 || args[2].isEmpty()) {
+        std::fputs("usage: hozu --export-ics FILE\n", stderr);
+        return 2;
+    }
+    const QString target = QFileInfo(args[2]).absoluteFilePath();
+    const FileError error = schedule::ical::ExportIcs(schedule::ScheduleFilePath(ProgramDir()),
+                                                      target, clock_source::Now());
+    if (!error.Ok()) {
+        std::fputs(("hozu: iCalendar ファイルを書き出せませんでした: " + error.ToString() + u'\n')
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // hozu [date]: the two-week schedule calendar, anchored on the date given
 // ("YY/MM/DD" as the memo program passes it) or on today.
+// hozu --export-ics FILE: see ExportIcsCommand.
 int main(int argc, char* argv[]) {
+    if (argc >= 2 && std::strcmp(argv[1], "--export-ics") == 0) return ExportIcsCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hozu"));
     RegisterJapaneseFontSubstitutions();

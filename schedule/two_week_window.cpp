@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "common/platform/ui/twips.h"
 #include "common/platform/ui/window_channel.h"
 #include "common/schedule/schedule_file.h"
+#include "common/unencodable_message.h"
 #include "common/widgets/window_placement.h"
 #include "schedule/add_entry_dialog.h"
 #include "schedule/change_date_dialog.h"
@@ -25,6 +27,8 @@
 #include "schedule/core/schedule_cleanup.h"
 #include "schedule/core/schedule_search.h"
 #include "schedule/edit_day_dialog.h"
+#include "schedule/ical/ics_export.h"
+#include "schedule/ical/ics_import.h"
 
 namespace {
 
@@ -50,6 +54,13 @@ constexpr quint32 kDarkBlue = 0xC00000;
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kYellow = 0x00FFFF;
 constexpr quint32 kWindowText = 0x80000008;
+
+constexpr char16_t kIcsFilter[] = u"iCalendar (*.ics)|*.ics|すべてのファイル (*.*)|*.*|";
+
+// A name typed without an extension gets ".ics", as calendar programs expect.
+QString WithIcsExtension(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ics") : path;
+}
 
 void SetColours(QLabel* label, quint32 text, std::optional<quint32> back = std::nullopt) {
     QPalette p = label->palette();
@@ -87,6 +98,7 @@ TwoWeekWindow::TwoWeekWindow(const QString& commandLine, QWidget* parent)
     }
 
     calendarRules_ = schedule::ReadCalendarMode(schedule::CalendarModePath(ProgramDir()));
+    autoIcsFile_ = schedule::ReadAutoIcsFile(schedule::CalendarModePath(ProgramDir()));
     BuildControls();
     channel_ = new WindowChannelServer(QString::fromUtf16(kCaption), this);
     connect(channel_, &WindowChannelServer::CloseRequested, this, &QWidget::close);
@@ -151,6 +163,21 @@ void TwoWeekWindow::BuildControls() {
     currentCalendarAct_->setCheckable(true);
     currentCalendarAct_->setChecked(calendarRules_ == schedule::CalendarRules::Current);
     connect(currentCalendarAct_, &QAction::triggered, this, &TwoWeekWindow::SetCurrentCalendar);
+    titleMenu_->addSeparator();
+    exportIcsAct_ = titleMenu_->addAction(QStringLiteral("iCalendar に書き出し(&E)..."));
+    exportIcsAct_->setObjectName(QStringLiteral("mnExportIcs"));
+    connect(exportIcsAct_, &QAction::triggered, this, &TwoWeekWindow::ExportIcs);
+    importIcsAct_ = titleMenu_->addAction(QStringLiteral("iCalendar を読み込み(&I)..."));
+    importIcsAct_->setObjectName(QStringLiteral("mnImportIcs"));
+    connect(importIcsAct_, &QAction::triggered, this, &TwoWeekWindow::ImportIcs);
+    autoExportIcsAct_ = titleMenu_->addAction(QStringLiteral("iCalendar を自動で書き出す(&A)"));
+    autoExportIcsAct_->setObjectName(QStringLiteral("mnAutoExportIcs"));
+    autoExportIcsAct_->setCheckable(true);
+    autoExportIcsAct_->setChecked(!autoIcsFile_.isEmpty());
+    if (!autoIcsFile_.isEmpty()) {
+        autoExportIcsAct_->setToolTip(QDir::toNativeSeparators(autoIcsFile_));
+    }
+    connect(autoExportIcsAct_, &QAction::triggered, this, &TwoWeekWindow::SetAutoExportIcs);
     connect(title_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { titleMenu_->popup(title_->mapToGlobal(at)); });
 
@@ -301,6 +328,7 @@ void TwoWeekWindow::CleanUpSchedule() {
     if (!result.error.Ok()) {
         ReportFileError(QStringLiteral("データを整理できませんでした"), result.error);
     } else {
+        ScheduleChanged();
         Prompts().Message(schedule::CleanupMessage(result.removedEntries), windowTitle(),
                           PromptButtons::Ok, PromptIcon::None);
     }
@@ -335,6 +363,7 @@ void TwoWeekWindow::SaveNewEntry(const NewScheduleEntry& entry) {
     }
     ShowWeeks();
     if (addDialog_) addDialog_->close();
+    ScheduleChanged();
 }
 
 void TwoWeekWindow::OpenChangeDateDialog() {
@@ -362,6 +391,119 @@ void TwoWeekWindow::SetCurrentCalendar(bool on) {
                                       "この設定は Hozu を終了するまで有効です。\n") +
                            error.ToString(),
                        windowTitle());
+    }
+}
+
+void TwoWeekWindow::ExportIcs() {
+    int filterIndex = 1;
+    const auto chosen = Prompts().SaveFileName(QStringLiteral("iCalendar に書き出し"),
+                                               QFileInfo(scheduleFilePath_).absolutePath(),
+                                               QString::fromUtf16(kIcsFilter), &filterIndex);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString path = WithIcsExtension(*chosen);
+    FileError error;
+    qsizetype events = 0;
+    {
+        BusyCursor busy;
+        error = schedule::ical::ExportIcs(scheduleFilePath_, path, clock_source::Now(), &events);
+    }
+    if (!error.Ok()) {
+        Prompts().Message(
+            QStringLiteral("iCalendar ファイルを書き出せませんでした\n") + error.ToString(),
+            windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    Prompts().Message(QStringLiteral("%1 件の予定を書き出しました。\n").arg(events) +
+                          QDir::toNativeSeparators(path),
+                      windowTitle(), PromptButtons::Ok, PromptIcon::Information);
+}
+
+void TwoWeekWindow::ImportIcs() {
+    int filterIndex = 1;
+    const auto chosen = Prompts().OpenFileName(QStringLiteral("iCalendar を読み込み"),
+                                               QFileInfo(scheduleFilePath_).absolutePath(),
+                                               QString::fromUtf16(kIcsFilter), &filterIndex);
+    if (!chosen || chosen->isEmpty()) return;
+    schedule::ical::ImportPlan plan;
+    {
+        BusyCursor busy;
+        plan = schedule::ical::PlanIcsImportFile(*chosen, scheduleFilePath_);
+    }
+    if (!plan.error.Ok()) {
+        ReportFileError(QStringLiteral("iCalendar ファイルを読めませんでした"), plan.error);
+        return;
+    }
+    const QString question = schedule::ical::ImportConfirmationText(
+        plan, UnencodableMessage(QStringLiteral("スケジュールファイル"), plan.unencodable));
+    if (plan.entries.isEmpty()) {
+        Prompts().Message(question, windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    if (Prompts().Message(question, windowTitle(), PromptButtons::OkCancel, PromptIcon::Question) !=
+        PromptAnswer::Ok) {
+        return;
+    }
+    FileError error;
+    {
+        BusyCursor busy;
+        error = schedule::ical::ApplyIcsImport(scheduleFilePath_, plan);
+    }
+    if (!error.Ok()) {
+        ReportFileError(QStringLiteral("スケジュールを保存できませんでした"), error);
+        return;
+    }
+    ShowWeeks();
+    ScheduleChanged();
+}
+
+void TwoWeekWindow::SetAutoExportIcs(bool on) {
+    QString file;
+    if (on) {
+        int filterIndex = 1;
+        const QString suggested =
+            !autoIcsFile_.isEmpty()
+                ? autoIcsFile_
+                : QFileInfo(scheduleFilePath_).absoluteDir().filePath(QStringLiteral("HOZU.ics"));
+        const auto chosen =
+            Prompts().SaveFileName(QStringLiteral("自動で書き出す iCalendar ファイル"), suggested,
+                                   QString::fromUtf16(kIcsFilter), &filterIndex);
+        if (!chosen || chosen->isEmpty()) {
+            autoExportIcsAct_->setChecked(!autoIcsFile_.isEmpty());
+            return;
+        }
+        file = QFileInfo(WithIcsExtension(*chosen)).absoluteFilePath();
+    }
+    autoIcsFile_ = file;
+    autoExportIcsAct_->setChecked(!file.isEmpty());
+    autoExportIcsAct_->setToolTip(QDir::toNativeSeparators(file));
+    reportedIcsError_.clear();
+    const FileError error =
+        schedule::WriteAutoIcsFile(schedule::CalendarModePath(ProgramDir()), autoIcsFile_);
+    if (!error.Ok()) {
+        Prompts().Warn(QStringLiteral("iCalendar の自動書き出しの設定を保存できませんでした。"
+                                      "この設定は Hozu を終了するまで有効です。\n") +
+                           error.ToString(),
+                       windowTitle());
+    }
+    ScheduleChanged();
+}
+
+void TwoWeekWindow::ScheduleChanged() {
+    if (autoIcsFile_.isEmpty()) return;
+    FileError error;
+    {
+        BusyCursor busy;
+        error = schedule::ical::ExportIcs(scheduleFilePath_, autoIcsFile_, clock_source::Now());
+    }
+    // Told once, and again only when the trouble changes: every change
+    // would otherwise repeat it.
+    if (error.Ok()) {
+        reportedIcsError_.clear();
+    } else if (error.ToString() != reportedIcsError_) {
+        reportedIcsError_ = error.ToString();
+        Prompts().Message(
+            QStringLiteral("iCalendar ファイルを自動で更新できませんでした\n") + error.ToString(),
+            windowTitle(), PromptButtons::Ok, PromptIcon::Warning);
     }
 }
 
@@ -403,6 +545,7 @@ void TwoWeekWindow::WriteBackEdit(const QString& editedText) {
     }
     ShowWeeks();
     if (editDialog_) editDialog_->close();
+    ScheduleChanged();
 }
 
 void TwoWeekWindow::CancelEdit() {

@@ -63,6 +63,15 @@ public:
     // choice still holds until the program ends.
     void SetCurrentCalendar(bool on);
     schedule::CalendarRules CalendarRules() const { return calendarRules_; }
+    // The schedule as an iCalendar file, and events of one as entries: each
+    // asks for its file; the import shows everything it would add, and what
+    // it leaves out, in one question before anything is written.
+    void ExportIcs();
+    void ImportIcs();
+    // Keeps one iCalendar file up to date after every change Hozu makes to
+    // HOZU.DAT; turning it on asks for the file and writes it at once.
+    void SetAutoExportIcs(bool on);
+    const QString& AutoIcsFile() const { return autoIcsFile_; }
     // Pulls the day's lines out of HOZU.DAT into the edit dialog.
     void EditDayEntries(const QDate& day);
 
@@ -77,6 +86,8 @@ private:
     void WriteBackEdit(const QString& editedText);
     void CancelEdit();
     void ReportFileError(const QString& what, const FileError& error);
+    // Called after each change this window makes to HOZU.DAT.
+    void ScheduleChanged();
 
     QString scheduleFilePath_;
     QDateTime baseDate_;
@@ -93,6 +104,11 @@ private:
     QMenu* titleMenu_ = nullptr;             // the title's context menu
     QAction* currentCalendarAct_ = nullptr;  // mnCurrentCalendar, checkable
     schedule::CalendarRules calendarRules_ = schedule::CalendarRules::Described;
+    QAction* exportIcsAct_ = nullptr;      // mnExportIcs
+    QAction* importIcsAct_ = nullptr;      // mnImportIcs
+    QAction* autoExportIcsAct_ = nullptr;  // mnAutoExportIcs, checkable
+    QString autoIcsFile_;                  // empty: not kept up to date
+    QString reportedIcsError_;             // the automatic export's error last told
 
     QPointer<AddEntryDialog> addDialog_;
     QPointer<ChangeDateDialog> changeDialog_;

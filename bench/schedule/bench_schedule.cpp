@@ -3,6 +3,8 @@
 // calendar: a view of a year whose holidays and lunar months are not yet
 // worked out, against the described view of the same days (both on an empty
 // HOZU.DAT, so the calendar is all that differs): "current-view 14days ratio=R".
+// Then the iCalendar export of the same file against the same read and
+// decode: "ics_export 200000lines ratio=R" (target 2).
 // Last, what the current calendar keeps: a year's holidays asked again and a
 // month's labels in a year already worked out, each under a millisecond
 // (best of its runs) or the bench fails: "holidays_cached 1year us=T" and
@@ -21,6 +23,7 @@
 #include "schedule/core/japanese_holidays.h"
 #include "schedule/core/lunisolar.h"
 #include "schedule/core/two_week_view.h"
+#include "schedule/ical/ics_export.h"
 
 using namespace Qt::StringLiterals;
 
@@ -179,6 +182,28 @@ int main() {
     std::printf("fill %dlines ratio=%.2f\n", kLines, double(fill) / double(plain));
     std::fprintf(stderr, "  plain %.1f ms, fill %.1f ms, %d entries shown\n", plain / 1e6,
                  fill / 1e6, shown);
+
+    // The export writes a file about three times the size of HOZU.DAT
+    // (every event with its UID, stamp and dates) and syncs it.
+    const QString ics = dir.filePath(QStringLiteral("HOZU.ics"));
+    qint64 exportBest = -1;
+    plain = -1;
+    qsizetype events = 0;
+    for (int round = 0; round < 3; ++round) {
+        const qint64 p = PlainReadAndDecode(path);
+        const qint64 e = Elapsed([&] {
+            if (!schedule::ical::ExportIcs(path, ics, QDateTime::currentDateTimeUtc(), &events)
+                     .Ok())
+                events = -1;
+        });
+        if (p < 0 || events < 0) return 1;
+        plain = plain < 0 ? p : std::min(plain, p);
+        exportBest = exportBest < 0 ? e : std::min(exportBest, e);
+    }
+    std::printf("ics_export %dlines ratio=%.2f\n", kLines, double(exportBest) / double(plain));
+    std::fprintf(stderr, "  plain %.1f ms, export %.1f ms, %lld events, %.1f MB written\n",
+                 plain / 1e6, exportBest / 1e6, static_cast<long long>(events),
+                 QFileInfo(ics).size() / 1e6);
     const bool current = CurrentCalendar(dir);
     return current && CachedCalendar() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "memo/window/edit_rules.h"
 
+#include "common/unencodable_message.h"
+
 namespace edit_rules {
 
 namespace {
@@ -80,10 +82,7 @@ QString TitleBoxText(const QString& title, const QString& stamp) {
 }
 
 QString UnencodableMessage(const QString& characters) {
-    return QStringLiteral(
-               "次の文字はメモファイルに保存できません：\n%1\n\n"
-               "別の文字に書き換えてから登録してください。")
-        .arg(characters);
+    return ::UnencodableMessage(QStringLiteral("メモファイル"), characters);
 }
 
 QString HeaderLikeLineQuestion(int number, const QString& line) {

@@ -108,6 +108,49 @@ private slots:
         QVERIFY2(errors.contains("HOZU.DAT"), qPrintable(errors));
     }
 
+    // hozu --export-ics FILE writes the calendar without a window and says
+    // by its exit code (and on standard error) whether it could.
+    void ExportsIcsFromTheCommandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("written") << QStringList{"--export-ics", "予定 表.ics"} << 0 << QString();
+        QTest::newRow("folder missing")
+            << QStringList{"--export-ics", "missing/x.ics"} << 1 << "x.ics";
+        QTest::newRow("no file named") << QStringList{"--export-ics"} << 2 << "usage";
+    }
+    void ExportsIcsFromTheCommandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, told);
+        QFile schedule(home_->filePath("HOZU.DAT"));
+        QVERIFY(schedule.open(QIODevice::WriteOnly));
+        schedule.write(cp932::Encode(u"97/05/20 会議\r\n12/24 クリスマス\r\n"));
+        schedule.close();
+        QProcess hozu;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KANVO_HOME", home_->path());
+        env.remove("QT_QPA_PLATFORM");  // no window, so no display is needed
+        env.remove("DISPLAY");
+        hozu.setProcessEnvironment(env);
+        hozu.setWorkingDirectory(home_->path());
+        hozu.start(QStringLiteral(HOZU_EXE), args);
+        QVERIFY(hozu.waitForFinished(60000));
+        QCOMPARE(hozu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hozu.exitCode(), exitCode);
+        const QString errors = QString::fromLocal8Bit(hozu.readAllStandardError());
+        if (exitCode == 0) {
+            QCOMPARE(errors, QString());
+            QFile ics(home_->filePath("予定 表.ics"));
+            QVERIFY(ics.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(ics.readAll());
+            QVERIFY(text.contains("SUMMARY:会議"));
+            QVERIFY(text.contains("RRULE:FREQ=YEARLY"));
+        } else {
+            QVERIFY2(errors.contains(told), qPrintable(errors));
+        }
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> home_;
 };

@@ -60,6 +60,23 @@ TEST_F(CalendarModeTest, RoundTripThroughAnAtomicReplace) {
     EXPECT_FALSE(QFileInfo::exists(TempPathFor(path)));
 }
 
+// The iCalendar file kept up to date lives in the same file; each writer
+// keeps what the other wrote.
+TEST_F(CalendarModeTest, AutoIcsFileSharesTheFile) {
+    const QString path = CalendarModePath(ProgramDir());
+    EXPECT_EQ(ReadAutoIcsFile(path), QString());
+    const QString ics = Folder() + QStringLiteral("予定 表.ics");
+    ASSERT_TRUE(WriteCalendarMode(path, CalendarRules::Current).Ok());
+    ASSERT_TRUE(WriteAutoIcsFile(path, ics).Ok());
+    EXPECT_EQ(ReadCalendarMode(path), CalendarRules::Current);
+    EXPECT_EQ(ReadAutoIcsFile(path), ics);
+    ASSERT_TRUE(WriteCalendarMode(path, CalendarRules::Described).Ok());
+    EXPECT_EQ(ReadAutoIcsFile(path), ics);
+    ASSERT_TRUE(WriteAutoIcsFile(path, QString()).Ok());
+    EXPECT_EQ(ReadAutoIcsFile(path), QString());
+    EXPECT_EQ(Bytes(path), QByteArray("CurrentCalendar=0\r\n"));
+}
+
 // A program folder that cannot take the file (here a plain file stands where
 // the folder should be, which fails for every user, root included).
 TEST_F(CalendarModeTest, UnwritableFolderIsAnError) {
