@@ -157,13 +157,25 @@ void CheckClicks(const QString& body, uint8_t clicks) {
         hyper::OutlineState copy = state;
         const hyper::OutlineConversion c =
             hyper::ConvertOutlineToHyper(copy, step.bodyText, step.titleText, 3255, 5235);
+        if (c.bracketLine > 0) {
+            // Refused: a hidden line would break the record it went into.
+            Check(state.body.contains(u'<') || state.body.contains(u'>'));
+            continue;
+        }
         Check(copy.level == 1);
         Check(c.title == u'\u2605' + step.titleText);
         Check(c.body.startsWith(step.bodyText));
         if (state.body.contains(u'<') || state.body.contains(u'>')) continue;
         const hyper::HyperRecord r = hyper::ParseHyperRecord(c.body, c.title);
         Check(r.hasRecord && r.failures.isEmpty());
-        Check(r.MarkerCount() + r.extraMarkers == view.text.count(MarkedEnd()));
+        // A marker for every shown line with hidden lines under it, marked in
+        // the view or not (a line holding the indent, such as a full name).
+        const std::vector<Line> lines = Lines(state.body);
+        int linked = 0;
+        for (size_t k = 0; k + 1 < lines.size(); ++k) {
+            if (lines[k].lead < shown && lines[k + 1].lead >= shown) ++linked;
+        }
+        Check(r.MarkerCount() + r.extraMarkers == linked);
     }
 }
 
