@@ -31,6 +31,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/taking_turns.h"
 #include "common/codepage.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/prompt_service.h"
@@ -139,20 +140,6 @@ public:
 private:
     QSet<QObject*> painted_;
 };
-
-// Median of each case in milliseconds, the cases run in turn in every round.
-std::vector<double> MedianTimes(int rounds, const std::vector<std::function<double()>>& cases) {
-    std::vector<std::vector<double>> times(cases.size());
-    for (int i = 0; i < rounds; ++i) {
-        for (size_t c = 0; c < cases.size(); ++c) times[c].push_back(cases[c]());
-    }
-    std::vector<double> medians;
-    for (auto& v : times) {
-        std::sort(v.begin(), v.end());
-        medians.push_back(v[v.size() / 2]);
-    }
-    return medians;
-}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "bench_hyper: %s\n", what);

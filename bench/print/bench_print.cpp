@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/taking_turns.h"
 #include "common/platform/ui/japanese_fonts.h"
 #include "common/platform/ui/twips.h"
 #include "memo/print/memo_page.h"
@@ -68,20 +69,6 @@ double BarePdfImageMs(const QString& pdf, const QImage& image) {
         std::exit(1);
     }
     return timer.nsecsElapsed() / 1e6;
-}
-
-// Median timing of each case in milliseconds, the cases run in turn.
-std::vector<double> MedianTimes(int runs, const std::vector<std::function<double()>>& cases) {
-    std::vector<std::vector<double>> times(cases.size());
-    for (int i = 0; i < runs; ++i) {
-        for (size_t c = 0; c < cases.size(); ++c) times[c].push_back(cases[c]());
-    }
-    std::vector<double> medians;
-    for (auto& v : times) {
-        std::sort(v.begin(), v.end());
-        medians.push_back(v[v.size() / 2]);
-    }
-    return medians;
 }
 
 }  // namespace
