@@ -280,8 +280,14 @@ void HyperWindow::View(const hyper::HyperRecord& record) {
     PlaceCentred(w + 100, h + 400);
 
     QWidget* main = host_->HostWidget();
-    main->hide();
-    main->showMinimized();
+    // Iconified where it stands: hiding it first and showing it minimised
+    // would map it again and, where the platform paints minimised windows,
+    // repaint the whole main window before the hyper memo is on the screen.
+    if (main->isVisible()) {
+        main->setWindowState(main->windowState() | Qt::WindowMinimized);
+    } else {
+        main->showMinimized();
+    }
     show();
     activateWindow();
 
