@@ -91,7 +91,11 @@ QString ViewText(QStringView body, int level) {
             view += kOutlineMark;
             view += kLineBreak;
         } else {
-            view += walk.WithBreak();
+            // Every break in a view is CR LF: a lone CR kept as it was would
+            // meet a lone LF after a hidden line and the two would read as
+            // one break, losing an empty line from the view.
+            view += walk.Text();
+            if (walk.WithBreak().size() > walk.Text().size()) view += kLineBreak;
         }
     }
     return view;

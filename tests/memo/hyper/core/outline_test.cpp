@@ -61,6 +61,9 @@ TEST(OutlineView, HidesDeeperLinesAndMarksTheLinesThatHideThem) {
         // LF or CR alone end lines too; a marked line ends in CR LF.
         {u"a\n　b\nc"_qs, 1, u"a ▼\r\nc"_qs, 2, true},
         {u"a\r　b\rc"_qs, 1, u"a ▼\r\nc"_qs, 2, true},
+        // Every break in a view is CR LF: a lone CR, then a hidden line, then
+        // an empty line ended by a lone LF stay two breaks, not one.
+        {u"a　b\r　c\r\n\nd"_qs, 1, u"a　b\r\n\r\nd"_qs, 3, false},
         // Half-width spaces are no indent.
         {u"a\r\n  b"_qs, 1, u"a\r\n  b"_qs, 2, false},
     };
