@@ -264,6 +264,14 @@ struct Leaving {
     std::function<void(Kanvo&)> shown;
 };
 
+// The state a way starts from: what it prepares, its memo on show, and what
+// it does with that memo shown.
+void Arrive(Kanvo& k, const Leaving& leaving) {
+    if (leaving.prepare) leaving.prepare(k);
+    k.ShowRow(leaving.row);
+    if (leaving.shown) leaving.shown(k);
+}
+
 QString PromptLog(ScriptedPrompts& prompts) {
     return prompts.Texts().join(QStringLiteral(" | "));
 }
@@ -563,9 +571,7 @@ private slots:
         const Leaving leaving = WayNamed(way);
         Kanvo k;
         MainWindow* w = k.Window();
-        if (leaving.prepare) leaving.prepare(k);
-        k.ShowRow(leaving.row);
-        if (leaving.shown) leaving.shown(k);
+        Arrive(k, leaving);
         if (QTest::currentTestFailed()) return;
         const bool empty =
             w->TitleBox()->toPlainText().isEmpty() && w->BodyBox()->toPlainText().isEmpty();
@@ -638,9 +644,7 @@ private slots:
         const Leaving leaving = WayNamed(way);
         Kanvo k;
         MainWindow* w = k.Window();
-        if (leaving.prepare) leaving.prepare(k);
-        k.ShowRow(leaving.row);
-        if (leaving.shown) leaving.shown(k);
+        Arrive(k, leaving);
         if (QTest::currentTestFailed()) return;
         if (emptyTitle) {
             w->ClearMemo();

@@ -25,6 +25,17 @@ const QByteArray kB = ListFixture::Rec("b", "97/05/04 12:34", {"body b", "[x] no
 const QByteArray kUpperA = ListFixture::Rec("A", "00/01/01 09:00", {"body A \x87\x90"});
 const QByteArray kA = "[a] 97/05/04 09:10\r\nbody a odd \x80\xFD\r\n";
 
+// The whole-file search for `text`, run to its end from the menu; null when
+// it never ended.
+AllFilesDialog* SearchAllFiles(MemoList& list, const QString& text) {
+    list.findAll->trigger();
+    AllFilesDialog* dialog = list.allFiles();
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))->setText(text);
+    dialog->Start();
+    if (!QTest::qWaitFor([dialog] { return !dialog->Running(); })) return nullptr;
+    return dialog;
+}
+
 }  // namespace
 
 class MemoListTest : public QObject {
@@ -524,12 +535,8 @@ private slots:
             f_->WriteMemoFile(ListFixture::Rec("m0", "97/05/05 10:00", {"zero 探し物"}) + m1 + m2 +
                               m3 + m4);
         }
-        list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles();
-        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
-            ->setText(QStringLiteral("探し物"));
-        dialog->Start();
-        QTRY_VERIFY(!dialog->Running());
+        AllFilesDialog* dialog = SearchAllFiles(list, QStringLiteral("探し物"));
+        QVERIFY(dialog);
         auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
         QCOMPARE(results->topLevelItemCount(), change == "outside" ? 2 : 1);
         if (change == "register") {
@@ -594,12 +601,8 @@ private slots:
             after.isEmpty() ? QStringLiteral("F%1.KVN").arg(others - 1, 2, 10, QLatin1Char('0'))
                             : QStringLiteral("ZZ.KVN");
         if (!after.isEmpty()) write(last);
-        list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles();
-        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
-            ->setText(QStringLiteral("探し物"));
-        dialog->Start();
-        QTRY_VERIFY(!dialog->Running());
+        AllFilesDialog* dialog = SearchAllFiles(list, QStringLiteral("探し物"));
+        QVERIFY(dialog);
         auto* results = dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"));
         const int pick = results->topLevelItemCount() - 1;
         QCOMPARE(results->topLevelItem(pick)->text(0), last);
@@ -619,12 +622,8 @@ private slots:
             "m1", "97/05/04 10:00",
             QStringList(memo_list::AllFilesSearch::kMaxHits + 1, QStringLiteral("needle"))));
         MemoList& list = f_->StartList();
-        list.findAll->trigger();
-        AllFilesDialog* dialog = list.allFiles();
-        dialog->findChild<QLineEdit*>(QStringLiteral("FindAllText"))
-            ->setText(QStringLiteral("needle"));
-        dialog->Start();
-        QTRY_VERIFY(!dialog->Running());
+        AllFilesDialog* dialog = SearchAllFiles(list, QStringLiteral("needle"));
+        QVERIFY(dialog);
         QCOMPARE(
             dialog->findChild<QTreeWidget*>(QStringLiteral("FindAllResults"))->topLevelItemCount(),
             int(memo_list::AllFilesSearch::kMaxHits));
